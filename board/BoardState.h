@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace life {
+
+inline constexpr int GridSize = 100;
+inline constexpr int CellPixels = 5;
+inline constexpr int BoardPixels = GridSize * CellPixels;
+inline constexpr int32_t MaxTailLength = 100;
+
+// Addressed [x][y]: x the column from the left, y the row from the top; a
+// column's cells are contiguous.
+using CellGrid = std::array<std::array<int32_t, GridSize>, GridSize>;
+
+enum ResetMode : int32_t { ResetDead = 0, ResetRandom = 2, ResetRecall = 3 };
+
+enum PatternKind : int32_t { PatternNone = 0, PatternGlider = 1, PatternRabbits = 2 };
+
+struct BoardState {
+    CellGrid CurrentGrid{};
+    CellGrid NextGrid{};
+    CellGrid MemoryGrid{};
+    int32_t TailLength = 50;
+    int32_t PreviousTailLength = 50;
+    int32_t IterationCount = 0;
+    bool StopRequested = false;
+    int32_t StepDelay = 0;
+    int32_t SelectedPattern = PatternNone;
+
+    // Never stored: always derived from the tail length in force.
+    int32_t AliveValue() const { return TailLength + 1; }
+};
+
+}  // namespace life

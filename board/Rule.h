@@ -1,0 +1,22 @@
+#pragma once
+
+#include "BoardState.h"
+
+namespace life {
+
+// Live neighbours of [x][y] on the torus, 0 … 8. Only cells holding exactly
+// the alive value count. x and y must be 0 … 99.
+int32_t CountLiveNeighbours(const BoardState& board, int x, int y);
+
+// Fills NextGrid from CurrentGrid. A dead or fading cell that is not born
+// counts down from NextGrid's own value (which differs from CurrentGrid only
+// in cells edited by a click); a value above the alive value is left alone.
+void ComputeNextGeneration(BoardState& board);
+
+// The rule written cell by cell exactly as it reads; the fast version must
+// match it for every input.
+void ComputeNextGenerationReference(BoardState& board);
+
+void CommitNext(BoardState& board);
+
+}  // namespace life

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace life {
+
+// red + 256 × green + 65536 × blue: red in the low byte.
+using Colour = uint32_t;
+
+inline constexpr Colour Black = 0x000000;
+inline constexpr Colour White = 0xFFFFFF;
+
+constexpr Colour PackColour(uint32_t red, uint32_t green, uint32_t blue) {
+    return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
+}
+constexpr uint32_t RedOf(Colour c) { return c & 0xFF; }
+constexpr uint32_t GreenOf(Colour c) { return c >> 8 & 0xFF; }
+constexpr uint32_t BlueOf(Colour c) { return c >> 16 & 0xFF; }
+
+// The ramp from white (value = tail) through magenta, red, yellow, green,
+// cyan and blue to black. Any value is accepted: the product wraps at 32
+// bits and each component keeps its low 8 bits, as stored files rely on.
+Colour FadeColour(int32_t value, int32_t tail);
+
+}  // namespace life

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Canvas.h"
+
+namespace life {
+
+// 0xFFRRGGBB, the layout of a 32-bit RGB image.
+constexpr uint32_t ToArgb(Colour c) {
+    return 0xFF000000u | RedOf(c) << 16 | GreenOf(c) << 8 | BlueOf(c);
+}
+
+// A canvas over a caller-owned buffer of 32-bit pixels. Drawing outside the
+// buffer is clipped. Remembers the bounding box drawn since the last
+// TakeDirty so that only that part needs to reach the screen.
+class PixelCanvas : public Canvas {
+public:
+    struct Rect {
+        int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+        bool empty() const { return right <= left || bottom <= top; }
+    };
+
+    PixelCanvas(uint32_t* pixels, int width, int height, int stridePixels)
+        : pixels_(pixels), width_(width), height_(height), stride_(stridePixels) {}
+
+    void SetPenColour(Colour colour) override { pen_ = ToArgb(colour); }
+    void SetBrushColour(Colour colour) override { brush_ = ToArgb(colour); }
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+
+    Rect TakeDirty();
+
+private:
+    void Fill(int x1, int y1, int x2, int y2, uint32_t argb);
+
+    uint32_t* pixels_;
+    int width_, height_, stride_;
+    uint32_t pen_ = 0xFF000000u, brush_ = 0xFFFFFFFFu;
+    Rect dirty_;
+};
+
+}  // namespace life
