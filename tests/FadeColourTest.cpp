@@ -14,6 +14,8 @@ struct RampCase {
     uint32_t red, green, blue;
 };
 
+void PrintTo(const RampCase& c, std::ostream* os) { *os << c.name; }
+
 class FadeColourTable : public ::testing::TestWithParam<RampCase> {};
 
 TEST_P(FadeColourTable, GivesTheRampColour) {
