@@ -1,0 +1,69 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "Painters.h"
+#include "Unit1.h"
+
+// A fresh program state and a shown window for every test.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Board = life::BoardState{};
+        form = std::make_unique<TForm1>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override {
+        form.reset();
+        ASSERT_EQ(Form1, nullptr);
+    }
+
+    void Click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoint()) {
+        QTest::mouseClick(widget, button, Qt::NoModifier, at);
+    }
+
+    // Runs `during` from inside the run loop after `ms`, then clicks Run and
+    // returns when the run has ended. A watchdog stops a run that never ends.
+    void RunWhile(int ms, std::function<void()> during) {
+        QTimer::singleShot(ms, form.get(), std::move(during));
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        bool fired = false;
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            fired = true;
+            Board.StopRequested = true;
+        });
+        watchdog.start(20000);
+        Click(form->ButtonRun);
+        EXPECT_FALSE(fired) << "the run did not stop by itself";
+    }
+
+    // The board surface's pixel at the centre of a cell, as 0xRRGGBB colour.
+    life::Colour PixelOfCell(int x, int y) const {
+        const QRgb p = form->PaintBox1->image().pixel(x * 5 + 2, y * 5 + 2);
+        return life::PackColour(qRed(p), qGreen(p), qBlue(p));
+    }
+
+    // Every pixel of the surface shows the colour of its cell's value in `grid`.
+    ::testing::AssertionResult SurfaceShows(const life::CellGrid& grid) const {
+        const QImage& image = form->PaintBox1->image();
+        for (int py = 0; py < life::BoardPixels; ++py)
+            for (int px = 0; px < life::BoardPixels; ++px) {
+                const int32_t value = grid[px / 5][py / 5];
+                const life::Colour c = life::CellColour(value, Board.TailLength);
+                if (image.pixel(px, py) != qRgb(life::RedOf(c), life::GreenOf(c), life::BlueOf(c)))
+                    return ::testing::AssertionFailure()
+                           << "pixel (" << px << ", " << py << ") does not show value " << value;
+            }
+        return ::testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<TForm1> form;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "PixelCanvas.h"
+
+// The board surface: a retained image the painters draw into. What is drawn
+// stays until drawn over; the screen receives it when presented.
+class BoardSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit BoardSurface(QWidget* parent = nullptr);
+
+    life::Canvas& canvas() { return canvas_; }
+    const QImage& image() const { return image_; }
+
+    // Copies what was drawn since the last present to the screen, at once.
+    void Present();
+    // As Present, but at most once a display frame; the rest waits for a later call.
+    void PresentAtFramePace();
+
+    // Called for a paint the window system asked for (first show, uncovering),
+    // before the image is copied, so the board can be drawn afresh.
+    std::function<void()> onExposed;
+
+signals:
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QImage image_;
+    life::PixelCanvas canvas_;
+    QElapsedTimer sinceFrame_;
+    bool presenting_ = false;
+};

@@ -1,0 +1,311 @@
+#include "Unit1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QShowEvent>
+#include <chrono>
+#include <thread>
+
+#include "Edits.h"
+#include "Painters.h"
+#include "Random.h"
+#include "Reset.h"
+#include "Rule.h"
+
+TForm1* Form1 = nullptr;
+life::BoardState Board;
+
+namespace {
+
+const QColor PanelColour(255, 128, 64);      // 0x4080FF
+const QColor SelectedColour(244, 227, 162);  // 0xA2E3F4
+
+const char* const WindowCaption =
+    " Conway's Game of Life - Veltrane -  with memory, save and open - Version 19 - 14 September 2009";
+
+void SetColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent, int left, int top, int width) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, top, width, 25);
+    return button;
+}
+
+// Labels keep their left and top and take the width their caption needs.
+QLabel* MakeLabel(const char* name, const char* caption, QWidget* parent, int left, int top, int height) {
+    auto* label = new QLabel(QString::fromLatin1(caption), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(left, top);
+    label->adjustSize();
+    label->resize(label->width(), height);
+    return label;
+}
+
+QSlider* MakeTrackBar(const char* name, QWidget* parent, QRect geometry, int position, int tickEvery) {
+    auto* bar = new QSlider(Qt::Horizontal, parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setGeometry(geometry);
+    bar->setRange(0, 100);
+    bar->setValue(position);
+    bar->setTickPosition(QSlider::TicksBelow);
+    bar->setTickInterval(tickEvery);
+    return bar;
+}
+
+QGroupBox* MakeGroupBox(const char* name, const char* caption, QWidget* parent, QRect geometry) {
+    auto* box = new QGroupBox(QString::fromLatin1(caption), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(geometry);
+    return box;
+}
+
+QFrame* MakePanel(const char* name, QWidget* parent, int left, int top) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setGeometry(left, top, 60, 60);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    SetColour(panel, PanelColour);
+    return panel;
+}
+
+PictureLabel* MakePicture(const char* name, const char* resource, QWidget* panel) {
+    auto* picture = new PictureLabel(QString::fromLatin1(resource), panel);
+    picture->setObjectName(QString::fromLatin1(name));
+    picture->move(5, 5);
+    return picture;
+}
+
+QFileDialog* MakeFileDialog(const char* name, QFileDialog::AcceptMode mode, QWidget* parent) {
+    auto* dialog = new QFileDialog(parent);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    return dialog;
+}
+
+class FormDisplay : public life::BoardDisplay {
+public:
+    void ShowIterationCount(int32_t count) override { ::ShowIterationCount(count); }
+    void PaintBoard() override { ::PaintBoard(); }
+};
+
+class EditText : public life::TextBox {
+public:
+    explicit EditText(QLineEdit* edit) : edit_(edit) {}
+    void SetText(const char* text) override { edit_->setText(QString::fromLatin1(text)); }
+
+private:
+    QLineEdit* edit_;
+};
+
+}  // namespace
+
+void ShowIterationCount(int32_t count) {
+    EditText box(Form1->EditIterations);
+    life::ShowIterationCount(box, count);
+}
+
+void PaintBoard() {
+    life::PaintBoard(Form1->PaintBox1->canvas(), Board);
+    Form1->PaintBox1->Present();
+}
+
+void ResetBoard(life::ResetMode mode) {
+    FormDisplay display;
+    life::ResetBoard(Board, mode, display);
+}
+
+void StepOnce(ScreenRefresh refresh) {
+    // Wraps like the 32-bit counter it is instead of overflowing.
+    Board.IterationCount = static_cast<int32_t>(static_cast<uint32_t>(Board.IterationCount) + 1u);
+    life::ComputeNextGeneration(Board);
+    life::PaintChanges(Form1->PaintBox1->canvas(), Board);
+    life::CommitNext(Board);
+    ShowIterationCount(Board.IterationCount);
+    if (refresh == ScreenRefresh::Now || Board.StepDelay > 0)
+        Form1->PaintBox1->Present();
+    else
+        Form1->PaintBox1->PresentAtFramePace();
+    if (Board.StepDelay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(Board.StepDelay));
+}
+
+void RunLoop() {
+    if (Board.IterationCount == 0) Board.MemoryGrid = Board.CurrentGrid;
+    while (!Board.StopRequested) {
+        StepOnce(ScreenRefresh::AtFramePace);
+        QCoreApplication::processEvents();
+    }
+    // The last generations drawn between two frames still have to reach the screen.
+    if (Form1) Form1->PaintBox1->Present();
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(WindowCaption));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.bmp")));
+    // Where the face is missing, one with its metrics keeps every caption whole.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setPixelSize(11);
+    setFont(font);
+    setAutoFillBackground(true);
+    SetColour(this, PanelColour);
+    setGeometry(183, 77, 670, 531);
+    CreateControls();
+    ConnectEvents();
+}
+
+TForm1::~TForm1() {
+    Board.StopRequested = true;
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::CreateControls() {
+    PaintBox1 = new BoardSurface(this);
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setGeometry(16, 16, life::BoardPixels, life::BoardPixels);
+
+    ButtonRun = MakeButton("ButtonRun", "Run", this, 533, 24, 60);
+    ButtonStep = MakeButton("ButtonStep", "Step", this, 533, 55, 60);
+    ButtonStop = MakeButton("ButtonStop", "Stop", this, 533, 86, 60);
+    Label1 = MakeLabel("Label1", "Frames", this, 610, 40, 13);
+    EditIterations = new QLineEdit(QStringLiteral(" 0"), this);
+    EditIterations->setObjectName(QStringLiteral("EditIterations"));
+    EditIterations->setGeometry(600, 56, 57, 21);
+    Label4 = MakeLabel("Label4", "Short - Tail Length - Long", this, 533, 128, 13);
+    TrackBarTail = MakeTrackBar("TrackBarTail", this, {532, 147, 130, 28}, Board.TailLength, 10);
+    Label2 = MakeLabel("Label2", "Fast", this, 533, 200, 13);
+    TrackBar1 = MakeTrackBar("TrackBar1", this, {557, 197, 79, 21}, Board.StepDelay, 25);
+    Label3 = MakeLabel("Label3", "Slow", this, 639, 200, 13);
+
+    GroupBoxReset = MakeGroupBox("GroupBoxReset", " Reset ", this, {531, 224, 131, 116});
+    ButtonRandom = MakeButton("ButtonRandom", "Random", GroupBoxReset, 32, 16, 75);
+    ButtonDead = MakeButton("ButtonDead", "Dead", GroupBoxReset, 32, 48, 75);
+    ButtonRecall = MakeButton("ButtonRecall", "Recall", GroupBoxReset, 32, 79, 75);
+
+    PanelGider = MakePanel("PanelGider", this, 533, 355);
+    ImageGlider = MakePicture("ImageGlider", ":/glider.bmp", PanelGider);
+    PanelRabbits = MakePanel("PanelRabbits", this, 602, 355);
+    ImageRabbit = MakePicture("ImageRabbit", ":/rabbit.bmp", PanelRabbits);
+
+    GroupBox1 = MakeGroupBox("GroupBox1", " File ", this, {533, 430, 129, 84});
+    ButtonOpen = MakeButton("ButtonOpen", "Open", GroupBox1, 30, 17, 75);
+    ButtonSave = MakeButton("ButtonSave", "Save", GroupBox1, 30, 48, 75);
+
+    OpenDialog1 = MakeFileDialog("OpenDialog1", QFileDialog::AcceptOpen, this);
+    SaveDialog1 = MakeFileDialog("SaveDialog1", QFileDialog::AcceptSave, this);
+
+    // Tab order: Run, Step, Stop, the reset group, the counter, the speed bar,
+    // the file group, the tail bar.
+    QWidget* const tabOrder[] = {ButtonRun,      ButtonStep, ButtonStop, ButtonRandom, ButtonDead, ButtonRecall,
+                                 EditIterations, TrackBar1,  ButtonOpen, ButtonSave,   TrackBarTail};
+    for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+void TForm1::ConnectEvents() {
+    PaintBox1->onExposed = [this] { FormPaint(); };
+    connect(PaintBox1, &BoardSurface::mouseDown, this, &TForm1::PaintBox1MouseDown);
+    connect(ButtonRun, &QPushButton::clicked, this, &TForm1::ButtonRunClick);
+    connect(ButtonStep, &QPushButton::clicked, this, &TForm1::ButtonStepClick);
+    connect(ButtonStop, &QPushButton::clicked, this, &TForm1::ButtonStopClick);
+    connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+    connect(TrackBarTail, &QSlider::valueChanged, this, &TForm1::TrackBarTailChange);
+    connect(ButtonRandom, &QPushButton::clicked, this, &TForm1::ButtonRandomClick);
+    connect(ButtonDead, &QPushButton::clicked, this, &TForm1::ButtonDeadClick);
+    connect(ButtonRecall, &QPushButton::clicked, this, &TForm1::ButtonRecallClick);
+    connect(ImageGlider, &PictureLabel::clicked, this, &TForm1::ImageGliderClick);
+    connect(ImageRabbit, &PictureLabel::clicked, this, &TForm1::ImageRabbitClick);
+    connect(ButtonOpen, &QPushButton::clicked, this, &TForm1::ButtonOpenClick);
+    connect(ButtonSave, &QPushButton::clicked, this, &TForm1::ButtonSaveClick);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A restore from minimised is spontaneous and must not reseed or reset.
+    if (event->spontaneous() || shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // A run in progress unwinds; the application then ends its event loop.
+    Board.StopRequested = true;
+    QWidget::closeEvent(event);
+}
+
+void TForm1::FormShow() {
+    life::SeedRandom();
+    ResetBoard(life::ResetRandom);
+}
+
+// The board surface has been exposed: draw the whole board afresh. The
+// surface copies it to the screen itself.
+void TForm1::FormPaint() { life::PaintBoard(PaintBox1->canvas(), Board); }
+
+void TForm1::ButtonRunClick() {
+    Label4->setVisible(false);
+    TrackBarTail->setVisible(false);
+    Board.StopRequested = false;
+    RunLoop();
+}
+
+void TForm1::ButtonStepClick() {
+    Label4->setVisible(true);
+    TrackBarTail->setVisible(true);
+    Board.StopRequested = true;
+    StepOnce();
+}
+
+void TForm1::ButtonStopClick() {
+    Label4->setVisible(true);
+    TrackBarTail->setVisible(true);
+    Board.StopRequested = true;
+}
+
+void TForm1::TrackBar1Change() { Board.StepDelay = TrackBar1->value(); }
+
+void TForm1::ButtonRandomClick() { ResetBoard(life::ResetRandom); }
+void TForm1::ButtonDeadClick() { ResetBoard(life::ResetDead); }
+void TForm1::ButtonRecallClick() { ResetBoard(life::ResetRecall); }
+
+void TForm1::ImageGliderClick() {
+    Board.SelectedPattern = life::PatternGlider;
+    SetColour(PanelGider, SelectedColour);
+    SetColour(PanelRabbits, PanelColour);
+}
+
+void TForm1::ImageRabbitClick() {
+    Board.SelectedPattern = life::PatternRabbits;
+    SetColour(PanelGider, PanelColour);
+    SetColour(PanelRabbits, SelectedColour);
+}
+
+void TForm1::PaintBox1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
+    // Presses can arrive from outside the surface while the mouse is grabbed.
+    if (X < 0 || Y < 0 || X >= life::BoardPixels || Y >= life::BoardPixels) return;
+    const int x = X / life::CellPixels, y = Y / life::CellPixels;
+    if (Button == Qt::LeftButton) {
+        life::ToggleCell(Board, x, y);
+        PaintBoard();
+    } else if (Button == Qt::RightButton || Button == Qt::MiddleButton) {
+        if (!life::InsideStampBounds(x, y)) return;
+        life::StampPattern(Board, x, y);
+        PaintBoard();
+        QCoreApplication::processEvents();
+    }
+}
+
+void TForm1::TrackBarTailChange() { life::ChangeTailLength(Board, TrackBarTail->value()); }
+
+void TForm1::ButtonSaveClick() { SaveMemoryFile(); }
+void TForm1::ButtonOpenClick() { OpenMemoryFile(); }
+
+void SaveMemoryFile() {}
+void OpenMemoryFile() {}
