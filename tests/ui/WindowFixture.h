@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -27,6 +28,15 @@ protected:
 
     void Click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoint()) {
         QTest::mouseClick(widget, button, Qt::NoModifier, at);
+    }
+
+    // A press at an exact point; QTest takes (0, 0) to mean the centre.
+    void PressAt(QWidget* widget, Qt::MouseButton button, QPoint at) {
+        const QPointF local(at), global(widget->mapToGlobal(at));
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
     }
 
     // Runs `during` from inside the run loop after `ms`, then clicks Run and

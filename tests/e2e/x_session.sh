@@ -1,0 +1,74 @@
+# Shared by the end-to-end tests: a private X server with a small window
+# manager, and helpers to find, look at and click the program's window.
+# Source it; it exits 77 (skipped) where the tools are missing.
+
+for tool in Xvfb openbox xdotool xwininfo wmctrl import convert; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIPPED: $tool is not installed (scripts/install-deps test installs it)"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+
+start_x() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(cat "$work/display")"
+    openbox >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+caption=" Conway's Game of Life - Veltrane -  with memory, save and open - Version 19 - 14 September 2009"
+
+# Waits for the program's window and sets $window to its id.
+find_window() {
+    window=""
+    for _ in $(seq 150); do
+        window=$(xdotool search --name "Conway's Game of Life" 2>/dev/null | head -n 1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no window appeared"
+}
+
+# Sets X, Y, WIDTH and HEIGHT to the window's client area on the screen.
+window_geometry() {
+    # xdotool's own geometry counts the frame twice under a reparenting manager.
+    local info
+    info=$(xwininfo -id "$window")
+    X=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
+    Y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
+    WIDTH=$(awk '/^ *Width:/ { print $NF }' <<<"$info")
+    HEIGHT=$(awk '/^ *Height:/ { print $NF }' <<<"$info")
+}
+
+shot() {
+    import -window root "$work/shot.png"
+}
+
+# Mean brightness (0 … 1) and number of distinct colours of the board area.
+board_stats() {
+    window_geometry
+    convert "$work/shot.png" -crop "500x500+$((X + 16))+$((Y + 16))" +repage -format '%[fx:mean] %k\n' info:
+}
+
+# Clicks at client coordinates of the window.
+click_at() {
+    xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"
+    sleep 0.3
+}
