@@ -2,11 +2,16 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
+#include <QMessageBox>
 #include <QShowEvent>
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "Edits.h"
+#include "MemoryFile.h"
 #include "Painters.h"
 #include "Random.h"
 #include "Reset.h"
@@ -307,5 +312,35 @@ void TForm1::TrackBarTailChange() { life::ChangeTailLength(Board, TrackBarTail->
 void TForm1::ButtonSaveClick() { SaveMemoryFile(); }
 void TForm1::ButtonOpenClick() { OpenMemoryFile(); }
 
-void SaveMemoryFile() {}
-void OpenMemoryFile() {}
+namespace {
+
+// The file the user picked in a dialog, or nothing when they cancelled.
+std::optional<std::string> ChooseFile(QFileDialog* dialog) {
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return QFile::encodeName(dialog->selectedFiles().constFirst()).toStdString();
+}
+
+void ShowFileFailure(const char* title, const life::FileResult& result) {
+    QMessageBox::warning(Form1, QString::fromLatin1(title), QString::fromLocal8Bit(result.Reason()));
+}
+
+}  // namespace
+
+void SaveMemoryFile() {
+    const auto path = ChooseFile(Form1->SaveDialog1);
+    if (!path) return;
+    const life::FileResult result = life::WriteMemoryFile(*path, Board.MemoryGrid);
+    if (!result) ShowFileFailure("Save", result);
+}
+
+void OpenMemoryFile() {
+    const auto path = ChooseFile(Form1->OpenDialog1);
+    if (!path) return;
+    // A file that does not load whole leaves the memory, the board and the counter as they were.
+    const life::FileResult result = life::ReadMemoryFile(*path, Board.MemoryGrid);
+    if (!result) {
+        ShowFileFailure("Open", result);
+        return;
+    }
+    ResetBoard(life::ResetRecall);
+}
