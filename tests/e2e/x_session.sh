@@ -28,6 +28,8 @@ start_x() {
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=":$(cat "$work/display")"
+    # The suite runs headless; these tests want the real X server.
+    export QT_QPA_PLATFORM=xcb
     openbox >"$work/openbox.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
