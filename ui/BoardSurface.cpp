@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "BoardState.h"
 
@@ -12,23 +13,57 @@ constexpr int FrameMilliseconds = 16;
 
 }  // namespace
 
-BoardSurface::BoardSurface(QWidget* parent)
-    : QWidget(parent),
-      image_(life::BoardPixels, life::BoardPixels, QImage::Format_RGB32),
-      canvas_(reinterpret_cast<uint32_t*>(image_.bits()), image_.width(), image_.height(),
-              static_cast<int>(image_.bytesPerLine() / sizeof(uint32_t))) {
-    image_.fill(Qt::black);
+// Takes the painters' logical pixels to the image's device pixels.
+class BoardSurface::ScaledCanvas : public life::Canvas {
+public:
+    ScaledCanvas(life::Canvas& inner, int scale) : inner_(inner), scale_(scale) {}
+    void SetPenColour(life::Colour c) override { inner_.SetPenColour(c); }
+    void SetBrushColour(life::Colour c) override { inner_.SetBrushColour(c); }
+    void Rectangle(int x1, int y1, int x2, int y2) override {
+        inner_.Rectangle(x1 * scale_, y1 * scale_, x2 * scale_, y2 * scale_);
+    }
+
+private:
+    life::Canvas& inner_;
+    int scale_;
+};
+
+BoardSurface::BoardSurface(QWidget* parent) : QWidget(parent) {
     // Every pixel comes from the image, so nothing beneath needs painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    Allocate(ScreenScale());
     sinceFrame_.start();
 }
 
+BoardSurface::~BoardSurface() = default;
+
+int BoardSurface::ScreenScale() const { return std::max(1, static_cast<int>(std::ceil(devicePixelRatioF() - 0.01))); }
+
+void BoardSurface::Allocate(int scale) {
+    scale_ = scale;
+    const int side = life::BoardPixels * scale;
+    image_ = QImage(side, side, QImage::Format_RGB32);
+    image_.fill(Qt::black);
+    image_.setDevicePixelRatio(scale);
+    pixels_ = std::make_unique<life::PixelCanvas>(reinterpret_cast<uint32_t*>(image_.bits()), side, side,
+                                                  static_cast<int>(image_.bytesPerLine() / sizeof(uint32_t)));
+    scaled_ = std::make_unique<ScaledCanvas>(*pixels_, scale);
+}
+
+life::Canvas& BoardSurface::canvas() {
+    if (scale_ == 1) return *pixels_;
+    return *scaled_;
+}
+
 void BoardSurface::Present() {
-    const auto dirty = canvas_.TakeDirty();
+    const auto dirty = pixels_->TakeDirty();
     sinceFrame_.restart();
     if (dirty.empty()) return;
+    const int s = scale_;
+    const QRect logical(QPoint(dirty.left / s, dirty.top / s),
+                        QPoint((dirty.right + s - 1) / s - 1, (dirty.bottom + s - 1) / s - 1));
     presenting_ = true;
-    repaint(QRect(QPoint(dirty.left, dirty.top), QPoint(dirty.right - 1, dirty.bottom - 1)));
+    repaint(logical);
     presenting_ = false;
 }
 
@@ -37,14 +72,18 @@ void BoardSurface::PresentAtFramePace() {
 }
 
 void BoardSurface::paintEvent(QPaintEvent* event) {
-    if (!presenting_ && onExposed) {
+    const bool densityChanged = ScreenScale() != scale_;
+    if (densityChanged) Allocate(ScreenScale());
+    if ((!presenting_ || densityChanged) && onExposed) {
         onExposed();
         // The fresh board must reach all of the screen, not only the exposed part.
         if (!event->region().contains(rect())) update();
-        canvas_.TakeDirty();
+        pixels_->TakeDirty();
     }
     QPainter painter(this);
-    for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), image_, r);
+    const int s = scale_;
+    for (const QRect& r : event->region())
+        painter.drawImage(QRectF(r), image_, QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s));
 }
 
 void BoardSurface::mousePressEvent(QMouseEvent* event) {

@@ -4,26 +4,32 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "PixelCanvas.h"
 
 // The board surface: a retained image the painters draw into. What is drawn
-// stays until drawn over; the screen receives it when presented.
+// stays until drawn over; the screen receives it when presented. On a
+// high-density screen the image holds device pixels, so squares stay sharp.
 class BoardSurface : public QWidget {
     Q_OBJECT
 public:
     explicit BoardSurface(QWidget* parent = nullptr);
+    ~BoardSurface() override;
 
-    life::Canvas& canvas() { return canvas_; }
+    life::Canvas& canvas();
+    // Device pixels: (BoardPixels × scale) square.
     const QImage& image() const { return image_; }
+    int scale() const { return scale_; }
 
     // Copies what was drawn since the last present to the screen, at once.
     void Present();
     // As Present, but at most once a display frame; the rest waits for a later call.
     void PresentAtFramePace();
 
-    // Called for a paint the window system asked for (first show, uncovering),
-    // before the image is copied, so the board can be drawn afresh.
+    // Called for a paint the window system asked for (first show, uncovering,
+    // a move to a screen of another density), before the image is copied, so
+    // the board can be drawn afresh.
     std::function<void()> onExposed;
 
 signals:
@@ -34,8 +40,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    class ScaledCanvas;
+    void Allocate(int scale);
+    int ScreenScale() const;
+
     QImage image_;
-    life::PixelCanvas canvas_;
+    int scale_ = 0;
+    std::unique_ptr<life::PixelCanvas> pixels_;
+    std::unique_ptr<ScaledCanvas> scaled_;
     QElapsedTimer sinceFrame_;
     bool presenting_ = false;
 };

@@ -2,8 +2,9 @@
 
 #include <QLabel>
 
-// A picture that reports a click. Its background colour (the colour of the
-// top-left pixel) is masked out so the parent's colour shows around the figure.
+// A picture that reports a click, or Space or Enter while it has the focus.
+// Its background colour (that of the top-left pixel) is masked out so the
+// parent's colour shows around the figure.
 class PictureLabel : public QLabel {
     Q_OBJECT
 public:
@@ -14,4 +15,6 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -208,10 +208,45 @@ void TForm1::CreateControls() {
     SaveDialog1 = MakeFileDialog("SaveDialog1", QFileDialog::AcceptSave, this);
 
     // Tab order: Run, Step, Stop, the reset group, the counter, the speed bar,
-    // the file group, the tail bar.
-    QWidget* const tabOrder[] = {ButtonRun,      ButtonStep, ButtonStop, ButtonRandom, ButtonDead, ButtonRecall,
-                                 EditIterations, TrackBar1,  ButtonOpen, ButtonSave,   TrackBarTail};
+    // the rabbit and glider pictures, the file group, the tail bar.
+    QWidget* const tabOrder[] = {ButtonRun, ButtonStep,  ButtonStop,  ButtonRandom, ButtonDead, ButtonRecall, EditIterations,
+                                 TrackBar1, ImageRabbit, ImageGlider, ButtonOpen,   ButtonSave, TrackBarTail};
     for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    DescribeControls();
+}
+
+// What a screen reader says: a name for every control and what it does.
+void TForm1::DescribeControls() {
+    struct Description {
+        QWidget* control;
+        const char* name;  // nullptr keeps the caption
+        const char* description;
+    };
+    const Description descriptions[] = {
+        {PaintBox1, "Board",
+         "100 by 100 cells. Left click flips a cell; right or middle click stamps the selected pattern"},
+        {ButtonRun, nullptr, "Runs generation after generation until Stop"},
+        {ButtonStep, nullptr, "Computes one generation and ends a run"},
+        {ButtonStop, nullptr, "Ends the run"},
+        {EditIterations, "Generation counter", "Generations since the last reset"},
+        {TrackBarTail, "Tail length", "Generations a dead cell takes to fade out, 0 to 100"},
+        {TrackBar1, "Step delay", "Milliseconds to wait after each generation, fast 0 to slow 100"},
+        {GroupBoxReset, "Reset", "Resets the board"},
+        {ButtonRandom, nullptr, "Fills the board at random, about half alive"},
+        {ButtonDead, nullptr, "Clears the board"},
+        {ButtonRecall, nullptr, "Brings back the start pattern of the last run"},
+        {PanelGider, "Glider pattern", nullptr},
+        {ImageGlider, "Glider", "Selects the glider for stamping with the right mouse button"},
+        {PanelRabbits, "Rabbits pattern", nullptr},
+        {ImageRabbit, "Rabbits", "Selects the rabbits for stamping with the right mouse button"},
+        {GroupBox1, "File", "Saves or opens the start pattern"},
+        {ButtonOpen, nullptr, "Opens a saved start pattern or a pattern file and recalls it"},
+        {ButtonSave, nullptr, "Saves the start pattern of the last run to a file"},
+    };
+    for (const Description& d : descriptions) {
+        if (d.name) d.control->setAccessibleName(QString::fromLatin1(d.name));
+        if (d.description) d.control->setAccessibleDescription(QString::fromLatin1(d.description));
+    }
 }
 
 void TForm1::ConnectEvents() {

@@ -68,6 +68,7 @@ protected:
 private:
     void CreateControls();
     void ConnectEvents();
+    void DescribeControls();
     bool shown_ = false;
 };
 

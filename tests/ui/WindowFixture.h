@@ -57,21 +57,27 @@ protected:
 
     // The board surface's pixel at the centre of a cell, as 0xRRGGBB colour.
     life::Colour PixelOfCell(int x, int y) const {
-        const QRgb p = form->PaintBox1->image().pixel(x * 5 + 2, y * 5 + 2);
+        const int s = form->PaintBox1->scale();
+        const QRgb p = form->PaintBox1->image().pixel((x * 5 + 2) * s, (y * 5 + 2) * s);
         return life::PackColour(qRed(p), qGreen(p), qBlue(p));
     }
 
-    // Every pixel of the surface shows the colour of its cell's value in `grid`.
+    // Every device pixel of the surface shows the colour of its cell's value in `grid`.
     ::testing::AssertionResult SurfaceShows(const life::CellGrid& grid) const {
         const QImage& image = form->PaintBox1->image();
-        for (int py = 0; py < life::BoardPixels; ++py)
-            for (int px = 0; px < life::BoardPixels; ++px) {
-                const int32_t value = grid[px / 5][py / 5];
+        const int cellSide = 5 * form->PaintBox1->scale();
+        if (image.width() != 100 * cellSide || image.height() != 100 * cellSide)
+            return ::testing::AssertionFailure() << "the surface image is " << image.width() << " x " << image.height();
+        for (int py = 0; py < image.height(); ++py) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(py));
+            for (int px = 0; px < image.width(); ++px) {
+                const int32_t value = grid[px / cellSide][py / cellSide];
                 const life::Colour c = life::CellColour(value, Board.TailLength);
-                if (image.pixel(px, py) != qRgb(life::RedOf(c), life::GreenOf(c), life::BlueOf(c)))
+                if (line[px] != qRgb(life::RedOf(c), life::GreenOf(c), life::BlueOf(c)))
                     return ::testing::AssertionFailure()
-                           << "pixel (" << px << ", " << py << ") does not show value " << value;
+                           << "device pixel (" << px << ", " << py << ") does not show value " << value;
             }
+        }
         return ::testing::AssertionSuccess();
     }
 

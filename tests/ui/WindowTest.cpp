@@ -107,8 +107,9 @@ TEST_F(WindowTest, TrackBarsHaveTheirRangesTicksAndStartPositions) {
 }
 
 TEST_F(WindowTest, TabVisitsTheControlsInTheirOrder) {
-    const char* order[] = {"ButtonRun",      "ButtonStep", "ButtonStop", "ButtonRandom", "ButtonDead", "ButtonRecall",
-                           "EditIterations", "TrackBar1",  "ButtonOpen", "ButtonSave",   "TrackBarTail"};
+    const char* order[] = {"ButtonRun",   "ButtonStep",  "ButtonStop", "ButtonRandom", "ButtonDead",
+                           "ButtonRecall", "EditIterations", "TrackBar1", "ImageRabbit", "ImageGlider",
+                           "ButtonOpen",  "ButtonSave",  "TrackBarTail"};
     form->activateWindow();
     form->ButtonRun->setFocus();
     for (const char* name : order) {
@@ -222,6 +223,23 @@ TEST_F(WindowTest, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(shown, QStringLiteral("the handler failed"));
     Click(form->ButtonStep);
     EXPECT_EQ(form->EditIterations->text(), QStringLiteral("1"));
+}
+
+}  // namespace
+
+namespace {
+
+// Run at QT_SCALE_FACTOR 1 and 2: squares stay whole device-pixel blocks.
+TEST_F(WindowTest, BoardIsDrawnAtDeviceResolution) {
+    const qreal ratio = form->devicePixelRatioF();
+    EXPECT_EQ(form->PaintBox1->scale(), qRound(ratio));
+    EXPECT_EQ(form->PaintBox1->image().width(), 500 * qRound(ratio));
+    Click(form->ButtonStep);
+    EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
+    // What the widget puts on screen is the image, pixel for pixel, not a scaled copy.
+    const QImage shown = form->PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.size(), form->PaintBox1->image().size());
+    EXPECT_TRUE(shown == form->PaintBox1->image());
 }
 
 }  // namespace
