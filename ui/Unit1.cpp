@@ -12,6 +12,7 @@
 
 #include "Edits.h"
 #include "MemoryFile.h"
+#include "PatternFile.h"
 #include "Painters.h"
 #include "Random.h"
 #include "Reset.h"
@@ -371,8 +372,9 @@ void SaveMemoryFile() {
 void OpenMemoryFile() {
     const auto path = ChooseFile(Form1->OpenDialog1);
     if (!path) return;
-    // A file that does not load whole leaves the memory, the board and the counter as they were.
-    const life::FileResult result = life::ReadMemoryFile(*path, Board.MemoryGrid);
+    // A memory file or a pattern; one that does not load whole leaves the
+    // memory, the board and the counter as they were.
+    const life::FileResult result = life::LoadBoardFile(*path, Board.AliveValue(), Board.MemoryGrid);
     if (!result) {
         ShowFileFailure("Open", result);
         return;

@@ -149,6 +149,61 @@ TEST_F(FileTest, AFailedSaveSaysWhyAndLeavesNoFile) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
 }
 
+TEST_F(FileTest, OpenReadsPatternFilesCentredAsTheStartPattern) {
+    struct Case {
+        const char* name;  // the content decides the format, not the name
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"glider.rle", "#N Glider\r\nx = 3, y = 3, rule = B3/S23\r\nbob$2bo$3o!\r\n"},
+        {"glider.txt", "!Name: Glider\n.O.\n..O\nOOO\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->TrackBarTail->setValue(30);
+        Click(form->ButtonStep);
+        QFile file(PathOf(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        Open(PathOf(c.name));
+        life::BoardState expected;
+        expected.TailLength = 30;
+        Draw(expected, 48, 48, {".O.", "..O", "OOO"});
+        EXPECT_EQ(Board.MemoryGrid, expected.CurrentGrid) << "alive at 31, everything else 0";
+        EXPECT_EQ(Board.CurrentGrid, expected.CurrentGrid);
+        EXPECT_EQ(form->EditIterations->text(), QStringLiteral("0"));
+        EXPECT_TRUE(SurfaceShows(expected.CurrentGrid));
+    }
+}
+
+TEST_F(FileTest, APatternThatDoesNotFitOrFollowsAnotherRuleIsRejected) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        {"wide.rle", "x = 101, y = 1\n101o!\n", "100"},
+        {"highlife.rle", "x = 3, y = 1, rule = B36/S23\n3o!\n", "B36/S23"},
+        {"broken.txt", ".O.\n.X.\n", "broken.txt"},
+    };
+    const life::BoardState before = Board;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(PathOf(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        message.clear();
+        AnswerMessageBox();
+        Open(PathOf(c.name));
+        EXPECT_TRUE(message.contains(QString::fromLatin1(c.reasonPart))) << message.toStdString();
+        EXPECT_EQ(Board.MemoryGrid, before.MemoryGrid);
+        EXPECT_EQ(Board.CurrentGrid, before.CurrentGrid);
+    }
+}
+
 TEST_F(FileTest, CancellingADialogChangesNothing) {
     Board.MemoryGrid[1][1] = 5;
     const life::BoardState before = Board;

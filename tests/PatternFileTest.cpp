@@ -1,0 +1,523 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BoardPictures.h"
+#include "MemoryFile.h"
+#include "PatternFile.h"
+#include "Rule.h"
+
+namespace life {
+namespace {
+
+namespace fs = std::filesystem;
+using Picture = std::vector<std::string>;
+using Cells = std::vector<std::pair<int, int>>;
+
+constexpr int32_t Alive = 51;  // the alive value at tail length 50
+constexpr int32_t Sentinel = 0x5EEDBEEF;
+
+CellGrid SentinelGrid() {
+    CellGrid grid;
+    for (auto& column : grid) column.fill(Sentinel);
+    return grid;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string Repeat(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// picture drawn with its top-left cell on [left][top], everything else dead.
+CellGrid GridOf(const Picture& picture, int left, int top) {
+    BoardState board;
+    board.TailLength = Alive - 1;
+    testing::Draw(board, left, top, picture);
+    return board.CurrentGrid;
+}
+
+// Where the loader must put a picture whose rows set the pattern's size.
+CellGrid Centred(const Picture& picture) {
+    std::size_t width = 0;
+    for (const auto& row : picture) width = std::max(width, row.size());
+    const int height = static_cast<int>(picture.size());
+    return GridOf(picture, (GridSize - static_cast<int>(width)) / 2, (GridSize - height) / 2);
+}
+
+BoardState BoardOf(const CellGrid& grid) {
+    BoardState board;
+    board.TailLength = Alive - 1;
+    board.CurrentGrid = board.NextGrid = grid;
+    return board;
+}
+
+void Advance(BoardState& board, int generations) {
+    for (int i = 0; i < generations; ++i) {
+        ComputeNextGeneration(board);
+        CommitNext(board);
+    }
+}
+
+Cells Shifted(Cells cells, int dx, int dy) {
+    for (auto& [x, y] : cells) x += dx, y += dy;
+    return cells;
+}
+
+// Names the first few differing cells instead of printing 10,000 values.
+::testing::AssertionResult SameGrid(const CellGrid& actual, const CellGrid& expected) {
+    std::string differences;
+    int count = 0;
+    for (int x = 0; x < GridSize; ++x)
+        for (int y = 0; y < GridSize; ++y)
+            if (actual[x][y] != expected[x][y] && ++count <= 8)
+                differences += " [" + std::to_string(x) + "][" + std::to_string(y) + "] is " +
+                               std::to_string(actual[x][y]) + ", not " +
+                               std::to_string(expected[x][y]) + ";";
+    if (count == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << count << " cells differ:" << differences;
+}
+
+CellGrid Loaded(const std::string& text) {
+    CellGrid grid = SentinelGrid();
+    const FileResult result = ParseBoardText(text, Alive, grid);
+    EXPECT_TRUE(result) << result.Reason() << "\n" << text;
+    return grid;
+}
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "life-patterns-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const std::string path = path_ + "/" + name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        EXPECT_TRUE(out.good()) << "could not write the fixture " << path;
+        return path;
+    }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// --- Classic patterns ----------------------------------------------------------
+
+const Picture GliderPicture = {".O.", "..O", "OOO"};
+const std::string GliderRle = "#N Glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n";
+const std::string GliderCells = "!Name: Glider\n.O.\n..O\nOOO\n";
+
+const Picture GunPicture = {
+    "........................O...........",
+    "......................O.O...........",
+    "............OO......OO............OO",
+    "...........O...O....OO............OO",
+    "OO........O.....O...OO..............",
+    "OO........O...O.OO....O.O...........",
+    "..........O.....O.......O...........",
+    "...........O...O....................",
+    "............OO......................",
+};
+const std::string GunRle =
+    "#N Gosper glider gun\n#C The first gun found.\nx = 36, y = 9, rule = B3/S23\n"
+    "24bo$22bobo$12b2o6b2o12b2o$11bo3bo4b2o12b2o$2o8bo5bo3b2o$2o8bo3bob2o4bo\n"
+    "bo$10bo5bo7bo$11bo3bo$12b2o!\n";
+
+const Picture RPentominoPicture = {".OO", "OO.", ".O."};
+const std::string RPentominoRle = "x = 3, y = 3\nb2o$2ob$bo!";
+const std::string RPentominoCells = "!Name: R-pentomino\n.OO\nOO.\n.O.\n";
+
+std::string CellsText(const Picture& picture) {
+    std::string text = "!Name: from a picture\n";
+    for (const auto& row : picture) text += row + "\n";
+    return text;
+}
+
+// The top-left corners are written out so that the rounding shows: an odd
+// margin puts the extra column right of the pattern and the extra row below.
+TEST(PatternPlacement, BothFormatsCentreTheClassicsRoundingDown) {
+    Picture fullCorners(GridSize, std::string(GridSize, '.'));
+    for (const int x : {0, GridSize - 1})
+        for (const int y : {0, GridSize - 1}) fullCorners[y][x] = 'O';
+    const struct {
+        const char* name;
+        std::string text;
+        Picture picture;
+        int left, top;
+    } cases[] = {
+        {"glider, RLE", GliderRle, GliderPicture, 48, 48},
+        {"glider, plaintext", GliderCells, GliderPicture, 48, 48},
+        {"Gosper gun, RLE", GunRle, GunPicture, 32, 45},
+        {"Gosper gun, plaintext", CellsText(GunPicture), GunPicture, 32, 45},
+        {"R-pentomino, RLE", RPentominoRle, RPentominoPicture, 48, 48},
+        {"R-pentomino, plaintext", RPentominoCells, RPentominoPicture, 48, 48},
+        {"one cell", "x = 1, y = 1\no!", {"O"}, 49, 49},
+        {"2 x 2 block", "OO\nOO\n", {"OO", "OO"}, 49, 49},
+        {"full-size pattern touching all four edges", "x = 100, y = 100\no98bo99$o98bo!",
+         fullCorners, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const CellGrid expected = GridOf(c.picture, c.left, c.top);
+        EXPECT_TRUE(SameGrid(Loaded(c.text), expected)) << c.name;
+    }
+}
+
+TEST(PatternGenerations, GliderMovesOneCellDiagonallyEveryFourGenerations) {
+    for (const std::string& text : {GliderRle, GliderCells}) {
+        BoardState board = BoardOf(Loaded(text));
+        const Cells start = testing::LiveCells(board);
+        ASSERT_EQ(start.size(), 5u);
+        Advance(board, 4);
+        EXPECT_EQ(testing::LiveCells(board), Shifted(start, 1, 1)) << text;
+    }
+}
+
+TEST(PatternGenerations, GosperGunRebuildsItselfAndEmitsAGliderEveryThirtyGenerations) {
+    BoardState board = BoardOf(Loaded(GunRle));
+    const Cells gun = testing::LiveCells(board);
+    ASSERT_EQ(gun.size(), 36u);
+    Advance(board, 30);
+
+    const auto insideGun = [](const std::pair<int, int>& cell) {
+        return cell.first >= 32 && cell.first < 32 + 36 && cell.second >= 45 && cell.second < 45 + 9;
+    };
+    Cells inside, outside;
+    for (const auto& cell : testing::LiveCells(board))
+        (insideGun(cell) ? inside : outside).push_back(cell);
+    EXPECT_EQ(inside, gun);
+    ASSERT_EQ(outside.size(), 5u);
+
+    // Alone on a board, the five cells must travel like a glider.
+    BoardState loose;
+    loose.TailLength = Alive - 1;
+    for (const auto& [x, y] : outside) loose.CurrentGrid[x][y] = loose.NextGrid[x][y] = Alive;
+    Advance(loose, 4);
+    EXPECT_EQ(testing::LiveCells(loose), Shifted(outside, 1, 1));
+}
+
+// Worked out by hand from the rule, cell by cell.
+TEST(PatternGenerations, RPentominoFirstGenerations) {
+    for (const std::string& text : {RPentominoRle, RPentominoCells}) {
+        BoardState board = BoardOf(Loaded(text));
+        Advance(board, 1);
+        EXPECT_EQ(testing::LiveCells(board),
+                  testing::LiveCells(BoardOf(GridOf({"OOO", "O..", "OO."}, 48, 48))))
+            << text;
+        Advance(board, 1);
+        EXPECT_EQ(testing::LiveCells(board).size(), 7u) << text;
+        Advance(board, 1);
+        EXPECT_EQ(testing::LiveCells(board).size(), 9u) << text;
+    }
+}
+// --- Rejected input --------------------------------------------------------------
+
+TEST(PatternParse, RejectsWhatCannotBeLoadedSayingWhyAndLeavesTheGridAlone) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> reasonParts;
+    } cases[] = {
+        {"plaintext 101 columns wide", std::string(100, '.') + "O\n",
+         {"pattern is 101 × 1 cells, larger than the 100 × 100 board"}},
+        {"plaintext 101 rows tall", Repeat("O\n", 101), {"pattern is 1 × 101 cells"}},
+        {"RLE declared too wide", "x = 120, y = 30\n!",
+         {"pattern is 120 × 30 cells, larger than the 100 × 100 board"}},
+        {"RLE declared too tall", "x = 3, y = 101\n3o!", {"pattern is 3 × 101 cells"}},
+        {"RLE size of twenty digits", "x = 99999999999999999999, y = 1\no!",
+         {"pattern is \"99999999999999999999\" × 1 cells"}},
+
+        {"rule B36/S23", "x = 1, y = 1, rule = B36/S23\no!",
+         {"line 1: rule \"B36/S23\" is not Conway's Life"}},
+        {"rule 34/34", "#C\nx=1,y=1,rule=34/34\no!", {"line 2: rule \"34/34\""}},
+        {"rule for a smaller torus", "x = 1, y = 1, rule = B3/S23:T50,50\no!",
+         {"rule \"B3/S23:T50,50\""}},
+        {"rule for a bounded plane", "x = 1, y = 1, rule = B3/S23:P100,100\no!",
+         {"rule \"B3/S23:P100,100\""}},
+        {"empty rule", "x = 1, y = 1, rule =\no!", {"rule \"\" is not Conway's Life"}},
+        {"#r line with another rule", "#r 34/34\nx = 1, y = 1\no!", {"line 1: rule \"34/34\""}},
+
+        {"third state A", "x = 3, y = 1\nbAo!",
+         {"line 2: \"A\" is a cell state other than b (dead) and o (alive)"}},
+        {"multi-state dead cell .", "x = 3, y = 1\n.Ao!", {"line 2: \".\" is a cell state"}},
+        {"multi-state pA", "x = 2, y = 1\npAo!", {"\"p\" is a cell state"}},
+        {"upper-case B", "x = 2, y = 1\nBo!", {"\"B\" is a cell state"}},
+        {"stray punctuation", "x = 2, y = 1\no,o!", {"line 2: unexpected \",\""}},
+        {"line counted across CR LF", "x = 3, y = 2\r\n\r\n3o$\r\nbAo!", {"line 4: \"A\""}},
+        {"line counted across lone CR", "x = 3, y = 2\r\r3o$\rbAo!", {"line 4: \"A\""}},
+
+        {"header without its comma", "x = 3 y = 3\n3o!",
+         {"line 1: \"x = 3 y = 3\" is not a header"}},
+        {"header without a height", "x = 3, y =\n3o!", {"line 1: \"x = 3, y =\" is not a header"}},
+        {"header with something other than a rule", "x = 3, y = 1, speed = 2\n3o!",
+         {"is not a header"}},
+        {"no header after the comments", "#C only\nbo$2bo$3o!",
+         {"line 2: \"bo$2bo$3o!\" is not a header"}},
+        {"comments and nothing else", "#N Nothing\n#C at all\n", {"ends before the header line"}},
+
+        {"missing !", "x = 3, y = 1\n3o\n", {"without the closing \"!\""}},
+        {"ending inside a run", "x = 3, y = 1\n3o2", {"in the middle of a run"}},
+        {"run count overflowing", "x = 3, y = 1\n99999999999999999999o!",
+         {"line 2: run count \"99999999999999999999\" is absurdly large"}},
+        // 2^64 + 1: wraps round to 1 if the count is kept in 64 bits unguarded.
+        {"row-end count overflowing", "x = 3, y = 1\no18446744073709551617$!",
+         {"is absurdly large"}},
+        {"run count 0", "x = 3, y = 1\n0o!", {"line 2: run count 0"}},
+        {"count parted from its run", "x = 3, y = 1\n3 o!",
+         {"line 2: run count 3 is not followed by b, o or $"}},
+        {"count before !", "x = 3, y = 1\n3o2!", {"run count 2 is not followed"}},
+
+        {"row wider than declared", "x = 2, y = 2\no$3o!",
+         {"line 2: row 2 runs past the declared width of 2"}},
+        {"dead cells past the width", "x = 2, y = 1\no2b!", {"row 1 runs past"}},
+        {"more rows than declared", "x = 1, y = 2\no$o$o!",
+         {"row 3 is past the declared height of 2"}},
+        {"row-end count past the height, then a cell", "x = 1, y = 2\n2$o!", {"row 3 is past"}},
+
+        {"plaintext X", ".O.\n.X.\n", {"line 2: \"X\" is not a cell"}},
+        {"plaintext lower-case o", "!c\r\n\r\n.o\r\n", {"line 3: \"o\" is not a cell"}},
+        {"plaintext indented row", "!c\n .O\n", {"line 2: \" \" is not a cell"}},
+        {"plaintext control byte", ".O\x01\n", {"line 1: \"\\x01\" is not a cell"}},
+
+        {"RLE over the size limit", GliderRle + std::string(MaxPatternFileBytes, ' '),
+         {"larger than 1048576 bytes"}},
+        {"plaintext over the size limit", "!" + std::string(MaxPatternFileBytes, 'c'),
+         {"larger than 1048576 bytes"}},
+    };
+    for (const auto& c : cases) {
+        CellGrid grid = SentinelGrid();
+        const FileResult result = ParseBoardText(c.text, Alive, grid);
+        EXPECT_FALSE(result.Ok()) << c.name;
+        for (const auto& part : c.reasonParts)
+            EXPECT_TRUE(Contains(result.Reason(), part)) << c.name << ": " << result.Reason();
+        EXPECT_TRUE(SameGrid(grid, SentinelGrid())) << c.name;
+    }
+}
+
+// --- Accepted variations -----------------------------------------------------------
+
+TEST(PatternParse, AcceptsTheWaysCollectionsWritePatterns) {
+    const struct {
+        const char* name;
+        std::string text;
+        Picture picture;
+    } cases[] = {
+        {"comment lines of all kinds",
+         "#N Glider\n#O Someone\n#C A comment\n#c another\n#P 0 0\n#R 0 0\n"
+         "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!",
+         GliderPicture},
+        {"no rule", "x = 3, y = 3\nbo$2bo$3o!", GliderPicture},
+        {"rule 23/3, survival first", "x = 3, y = 3, rule = 23/3\nbo$2bo$3o!", GliderPicture},
+        {"lower-case rule", "x = 3, y = 3, rule = b3/s23\nbo$2bo$3o!", GliderPicture},
+        {"rule with spaces", "x = 3, y = 3, rule = B3 / S23 \nbo$2bo$3o!", GliderPicture},
+        {"rule S23/B3", "x = 3, y = 3, rule = S23/B3\nbo$2bo$3o!", GliderPicture},
+        {"rule digits in another order", "x = 3, y = 3, rule = b3/S32\nbo$2bo$3o!", GliderPicture},
+        {"rule naming this board's torus", "x = 3, y = 3, rule = B3/S23:T100,100\nbo$2bo$3o!",
+         GliderPicture},
+        {"#r rule line", "#r 23/3\nx = 3, y = 3\nbo$2bo$3o!", GliderPicture},
+        {"header without spaces", "x=3,y=3,rule=B3/S23\nbo$2bo$3o!", GliderPicture},
+        {"header in capitals", "X = 3, Y = 3, RULE = B3/S23\nbo$2bo$3o!", GliderPicture},
+        {"runs across line breaks and spaces", "x = 3, y = 3\nb o\n$2b\r\no $ 3o\n\n!",
+         GliderPicture},
+        {"CR LF line ends", "#C x\r\nx = 3, y = 3, rule = B3/S23\r\nbo$2bo$\r\n3o!\r\n",
+         GliderPicture},
+        {"lone CR line ends", "#C x\rx = 3, y = 3\rbo$2bo$3o!\r", GliderPicture},
+        {"blank lines before the header", "\n\r\n  \nx = 3, y = 3\nbo$2bo$3o!", GliderPicture},
+        {"anything after !", "x = 3, y = 3\nbo$2bo$3o!4A junk\n#C more\n", GliderPicture},
+        {"$ with counts", "x = 3, y = 5\no2$bo2$2o!", {"O..", "...", ".O.", "...", "OO."}},
+        {"rows shorter than x, a trailing $", "x = 5, y = 2\no$o$!", {"O....", "O...."}},
+        {"declared taller than the content", "x = 1, y = 4\no!", {"O", ".", ".", "."}},
+        {"explicit dead runs and leading zeros", "x = 3, y = 1\n01o1b1o!", {"O.O"}},
+        {"empty RLE pattern", "x = 0, y = 0\n!", {}},
+
+        {"plaintext with !Name and CR LF", "!Name: Glider\r\n!\r\n.O.\r\n..O\r\nOOO\r\n",
+         GliderPicture},
+        {"plaintext without a final line end", ".O.\n..O\nOOO", GliderPicture},
+        {"plaintext with lone CR line ends", "!c\r.O.\r..O\rOOO\r", GliderPicture},
+        {"plaintext with asterisks", ".*.\n..*\n***\n", GliderPicture},
+        {"plaintext with trailing spaces and tabs", ".O. \n..O\t\t\nOOO  \r\n", GliderPicture},
+        {"plaintext rows of different widths", "!c\nO\n.O\nOOO\n.\n", {"O", ".O", "OOO", "."}},
+        {"plaintext blank lines: inside a dead row, around the pattern ignored",
+         "\n!c\n\n.O\n\nO.\n\n\n", {".O", "..", "O."}},
+        {"plaintext comment between rows", ".O\n!between\nO.\n", {".O", "O."}},
+        {"plaintext of comments only", "!Name: empty\n!\n", {}},
+    };
+    for (const auto& c : cases) {
+        CellGrid grid = SentinelGrid();
+        const FileResult result = ParseBoardText(c.text, Alive, grid);
+        ASSERT_TRUE(result) << c.name << ": " << result.Reason();
+        EXPECT_TRUE(SameGrid(grid, Centred(c.picture))) << c.name;
+    }
+}
+
+TEST(PatternParse, LiveCellsTakeTheGivenAliveValue) {
+    CellGrid grid = SentinelGrid();
+    ASSERT_TRUE(ParseBoardText("x = 1, y = 1\no!", 7, grid));
+    CellGrid expected{};
+    expected[49][49] = 7;
+    EXPECT_TRUE(SameGrid(grid, expected));
+}
+
+// --- Telling the kinds apart ----------------------------------------------------------
+
+TEST(PatternDetect, KindComesFromTheFirstContent) {
+    const struct {
+        std::string text;
+        FileKind kind;
+    } cases[] = {
+        {"", FileKind::Memory},
+        {" \r\n\t", FileKind::Memory},
+        {"0 0 0", FileKind::Memory},
+        {"\r\n  -5 1", FileKind::Memory},
+        {"+7", FileKind::Memory},
+        {"hello", FileKind::Memory},
+        {"#N Glider", FileKind::Rle},
+        {"x = 3, y = 3", FileKind::Rle},
+        {"\n\nX=1", FileKind::Rle},
+        {"!Name: Glider", FileKind::Plaintext},
+        {".O", FileKind::Plaintext},
+        {"  \nO.", FileKind::Plaintext},
+        {"*", FileKind::Plaintext},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DetectFileKind(c.text), c.kind) << '"' << c.text << '"';
+        FileKind reported = c.kind == FileKind::Memory ? FileKind::Rle : FileKind::Memory;
+        CellGrid grid{};
+        (void)ParseBoardText(c.text, Alive, grid, &reported);
+        EXPECT_EQ(reported, c.kind) << '"' << c.text << '"';
+    }
+}
+
+// --- Files -------------------------------------------------------------------------
+
+CellGrid MemorySample() {
+    CellGrid grid{};
+    for (int x = 0; x < GridSize; ++x)
+        for (int y = 0; y < GridSize; ++y) grid[x][y] = x * GridSize + y - 5000;
+    grid[10][20] = Alive;
+    return grid;
+}
+
+// Whatever the memory reader made of a file, the dispatch must make the same.
+TEST(PatternFileLoad, MemoryFilesLoadAndFailExactlyAsTheMemoryReaderHasThem) {
+    const std::string written = FormatMemoryValues(MemorySample());
+    const struct {
+        const char* name;
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {"10000 zeros", Repeat("0 ", MemoryValueCount), true},
+        {"as WriteMemoryFile writes it", written, true},
+        {"garbage after the values, past the pattern size limit",
+         written + std::string(MaxPatternFileBytes, 'z'), true},
+        {"whitespace past the pattern size limit before the values",
+         std::string(MaxPatternFileBytes + 10, ' ') + written, true},
+        {"9999 values", Repeat("1 ", MemoryValueCount - 1), false},
+        {"a word", "hello", false},
+        {"empty", "", false},
+    };
+    ScratchFolder folder;
+    for (const auto& c : cases) {
+        const std::string path = folder.Write("memory.txt", c.text);
+        CellGrid viaMemoryReader = SentinelGrid();
+        const FileResult expected = ReadMemoryFile(path, viaMemoryReader);
+        ASSERT_EQ(expected.Ok(), c.loads) << c.name << ": " << expected.Reason();
+
+        CellGrid viaDispatch = SentinelGrid();
+        FileKind kind = FileKind::Rle;
+        const FileResult result = LoadBoardFile(path, Alive, viaDispatch, &kind);
+        EXPECT_EQ(kind, FileKind::Memory) << c.name;
+        EXPECT_EQ(result.Ok(), expected.Ok()) << c.name;
+        EXPECT_EQ(result.Reason(), expected.Reason()) << c.name;
+        EXPECT_TRUE(SameGrid(viaDispatch, viaMemoryReader)) << c.name;
+
+        if (c.text.size() < MaxPatternFileBytes) {
+            CellGrid viaText = SentinelGrid();
+            EXPECT_EQ(ParseBoardText(c.text, Alive, viaText).Ok(), c.loads) << c.name;
+            EXPECT_TRUE(SameGrid(viaText, viaMemoryReader)) << c.name;
+        }
+    }
+}
+
+TEST(PatternFileLoad, PatternsAreToldByContentNotByName) {
+    ScratchFolder folder;
+    const struct {
+        std::string name;
+        std::string text;
+        FileKind kind;
+    } cases[] = {
+        {"glider.txt", GliderRle, FileKind::Rle},
+        {"glider.rle", GliderCells, FileKind::Plaintext},
+        {"glider.cells", "\r\n" + GliderRle, FileKind::Rle},
+    };
+    for (const auto& c : cases) {
+        CellGrid grid = SentinelGrid();
+        FileKind kind = FileKind::Memory;
+        const FileResult result = LoadBoardFile(folder.Write(c.name, c.text), Alive, grid, &kind);
+        ASSERT_TRUE(result) << c.name << ": " << result.Reason();
+        EXPECT_EQ(kind, c.kind) << c.name;
+        EXPECT_TRUE(SameGrid(grid, Centred(GliderPicture))) << c.name;
+    }
+}
+
+TEST(PatternFileLoad, FailuresNameTheFileAndLeaveTheGridAlone) {
+    ScratchFolder folder;
+    ASSERT_TRUE(fs::create_directory(folder / "sub"));
+    const struct {
+        const char* name;
+        std::string path;
+        std::vector<std::string> reasonParts;
+    } cases[] = {
+        {"missing file", folder / "gone.rle", {"cannot open it", std::strerror(ENOENT)}},
+        {"folder", folder / "sub", {"it is a folder, not a file"}},
+        {"bad pattern", folder.Write("bad.rle", "x = 3, y = 1\nbAo!"), {"line 2: \"A\""}},
+        {"huge pattern file",
+         folder.Write("huge.rle", GliderRle + Repeat("#C padding\n", 200000)),
+         {"larger than 1048576 bytes"}},
+    };
+    for (const auto& c : cases) {
+        CellGrid grid = SentinelGrid();
+        const FileResult result = LoadBoardFile(c.path, Alive, grid);
+        EXPECT_FALSE(result.Ok()) << c.name;
+        EXPECT_TRUE(Contains(result.Reason(), "cannot load \"" + c.path + "\": "))
+            << c.name << ": " << result.Reason();
+        for (const auto& part : c.reasonParts)
+            EXPECT_TRUE(Contains(result.Reason(), part)) << c.name << ": " << result.Reason();
+        EXPECT_TRUE(SameGrid(grid, SentinelGrid())) << c.name;
+    }
+}
+
+// An endless device must be given up on, not read to the end.
+TEST(PatternFileLoad, EndlessInputIsNotReadWhole) {
+    if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
+    CellGrid grid = SentinelGrid();
+    const FileResult result = LoadBoardFile("/dev/zero", Alive, grid);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_TRUE(SameGrid(grid, SentinelGrid()));
+}
+
+}  // namespace
+}  // namespace life
