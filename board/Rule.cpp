@@ -45,8 +45,6 @@ void ComputeNextGenerationReference(BoardState& board) {
     }
 }
 
-void ComputeNextGeneration(BoardState& board) { ComputeNextGenerationReference(board); }
-
 void CommitNext(BoardState& board) { board.CurrentGrid = board.NextGrid; }
 
 }  // namespace life

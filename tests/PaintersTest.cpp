@@ -103,6 +103,47 @@ TEST(PaintChanges, LeavesUnchangedCellsStale) {
     EXPECT_EQ(image.At(14, 15), 0xDEADBEEFu);
 }
 
+// A PixelCanvas is drawn on by a path of its own; it must give the pixels
+// and the dirty box that drawing cell by cell through the interface gives.
+TEST(PaintChanges, OnAPixelCanvasPaintsEveryChangedCellAndNothingElse) {
+    const int32_t extremes[] = {INT32_MIN, -1, INT32_MAX};
+    for (int32_t tail : {0, 1, 50, MaxTailLength}) {
+        BoardState board;
+        board.TailLength = board.PreviousTailLength = tail;
+        uint32_t seed = 12345u + static_cast<uint32_t>(tail);
+        auto next = [&seed](uint32_t n) {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<int32_t>((seed >> 8) % n);
+        };
+        // Dead, fading, alive, past alive and the extremes, a third of them changed.
+        auto value = [&] { return next(5) == 0 ? extremes[next(3)] : next(tail + 4); };
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y) {
+                board.CurrentGrid[x][y] = board.NextGrid[x][y] = value();
+                if (next(3) == 0) board.NextGrid[x][y] = value();
+            }
+        // The corners, where the box must reach.
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{GridSize - 1, GridSize - 1}})
+            board.NextGrid[x][y] = board.CurrentGrid[x][y] == 0 ? board.AliveValue() : 0;
+
+        ImageCanvas image;
+        PaintChanges(image.canvas, board);
+        const auto dirty = image.canvas.TakeDirty();
+        EXPECT_EQ(std::tie(dirty.left, dirty.top, dirty.right, dirty.bottom),
+                  std::make_tuple(0, 0, BoardPixels, BoardPixels))
+            << "tail " << tail;
+        for (int py = 0; py < BoardPixels; ++py)
+            for (int px = 0; px < BoardPixels; ++px) {
+                const int x = px / CellPixels, y = py / CellPixels;
+                const bool changed = board.NextGrid[x][y] != board.CurrentGrid[x][y];
+                const uint32_t expected =
+                    changed ? ToArgb(CellColour(board.NextGrid[x][y], tail)) : 0xDEADBEEFu;
+                ASSERT_EQ(image.At(px, py), expected) << "tail " << tail << ", cell [" << x << "][" << y << "] "
+                                                      << board.CurrentGrid[x][y] << " -> " << board.NextGrid[x][y];
+            }
+    }
+}
+
 TEST(PixelCanvas, RectangleHasExclusiveEdgesPenOutlineAndClips) {
     std::vector<uint32_t> pixels(8 * 6, 0);
     PixelCanvas canvas(pixels.data(), 8, 6, 8);
@@ -129,6 +170,24 @@ TEST(PixelCanvas, RectangleHasExclusiveEdgesPenOutlineAndClips) {
     const auto dirty = canvas.TakeDirty();
     EXPECT_EQ(std::tie(dirty.left, dirty.top, dirty.right, dirty.bottom), std::make_tuple(1, 1, 8, 6));
     EXPECT_TRUE(canvas.TakeDirty().empty());
+}
+
+TEST(PixelCanvas, CellSizedSquareIsClippedAtEveryEdge) {
+    constexpr int Width = 8, Height = 6;
+    const std::pair<int, int> corners[] = {{-2, 1}, {1, -3}, {5, 0}, {2, 4}, {-4, -4}, {6, 3}, {20, 0}};
+    for (auto [left, top] : corners) {
+        std::vector<uint32_t> pixels(Width * Height, 0);
+        PixelCanvas canvas(pixels.data(), Width, Height, Width);
+        canvas.SetPenColour(White);
+        canvas.SetBrushColour(White);
+        canvas.Rectangle(left, top, left + 5, top + 5);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const bool inside = x >= left && x < left + 5 && y >= top && y < top + 5;
+                EXPECT_EQ(pixels[y * Width + x], inside ? 0xFFFFFFFFu : 0u)
+                    << "square at (" << left << ", " << top << "), pixel (" << x << ", " << y << ")";
+            }
+    }
 }
 
 TEST(ShowIterationCount, FormatsPlainDecimal) {

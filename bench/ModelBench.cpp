@@ -1,0 +1,331 @@
+// The board rule and the painters in isolation, and the soup runner that
+// bench/bgolly_compare times against bgolly.
+//
+//   model_bench [google benchmark flags]   medians of 5 repetitions by default
+//   model_bench --write-soup FILE   the T = 0 soup as RLE on the 100 x 100 torus
+//   model_bench --run-soup GENS     ns per generation over GENS generations of it
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Painters.h"
+#include "PixelCanvas.h"
+#include "Random.h"
+#include "Reset.h"
+#include "Rule.h"
+
+namespace life {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr uint32_t Seed = 20240601;
+constexpr int WarmUp = 200;   // generations before a busy board counts as steady
+constexpr int RingSize = 16;  // boards timed in turn, so that no one input is learnt
+
+class NoDisplay : public BoardDisplay {
+public:
+    void ShowIterationCount(int32_t) override {}
+    void PaintBoard() override {}
+};
+
+// Half alive, as the program's random reset makes it.
+BoardState RandomBoard(int32_t tail, uint32_t seed = Seed) {
+    BoardState board;
+    board.TailLength = board.PreviousTailLength = tail;
+    SeedRandomWith(seed);
+    NoDisplay display;
+    ResetBoard(board, ResetRandom, display);
+    return board;
+}
+
+void Generation(BoardState& board) {
+    ComputeNextGeneration(board);
+    CommitNext(board);
+}
+
+// Blocks and beehives on a checkerboard of 5 x 5 tiles, two dead cells
+// apart everywhere, so nothing ever changes.
+BoardState StillLifeBoard(int32_t tail) {
+    BoardState board;
+    board.TailLength = board.PreviousTailLength = tail;
+    static const char* const block[] = {".....", ".OO..", ".OO..", ".....", "....."};
+    static const char* const beehive[] = {".....", ".OO..", "O..O.", ".OO..", "....."};
+    for (int x = 0; x < GridSize; ++x)
+        for (int y = 0; y < GridSize; ++y) {
+            const auto& tile = (x / 5 + y / 5) % 2 == 0 ? block : beehive;
+            const int32_t value = tile[y % 5][x % 5] == 'O' ? board.AliveValue() : 0;
+            board.CurrentGrid[x][y] = board.NextGrid[x][y] = value;
+        }
+    BoardState check = board;
+    ComputeNextGenerationReference(check);
+    if (check.NextGrid != board.CurrentGrid) {
+        std::fprintf(stderr, "the still-life board is not still\n");
+        std::exit(1);
+    }
+    return board;
+}
+
+// Only the two grids: nothing else of a board changes while timing.
+struct Grids {
+    CellGrid current, next;
+};
+using Ring = std::vector<Grids>;
+
+// Consecutive generations after a warm-up.
+Ring Evolving(BoardState board, int warmUp) {
+    for (int g = 0; g < warmUp; ++g) Generation(board);
+    Ring ring;
+    for (int g = 0; g < RingSize; ++g) {
+        ring.push_back({board.CurrentGrid, board.NextGrid});
+        Generation(board);
+    }
+    return ring;
+}
+
+// Boards right after a random reset, each from its own seed.
+Ring Fresh(int32_t tail) {
+    Ring ring;
+    for (int i = 0; i < RingSize; ++i) {
+        const BoardState board = RandomBoard(tail, Seed + static_cast<uint32_t>(i));
+        ring.push_back({board.CurrentGrid, board.NextGrid});
+    }
+    return ring;
+}
+
+struct Scenario {
+    const char* name;
+    int32_t tail;
+    std::function<Ring()> make;
+};
+
+const Scenario& RandomT50() {
+    static const Scenario s{"random_T50", 50, [] { return Evolving(RandomBoard(50), WarmUp); }};
+    return s;
+}
+const Scenario& RandomT0() {
+    static const Scenario s{"random_T0", 0, [] { return Evolving(RandomBoard(0), WarmUp); }};
+    return s;
+}
+const Scenario& StillLifesT50() {
+    static const Scenario s{"still_lifes_T50", 50, [] { return Evolving(StillLifeBoard(50), 0); }};
+    return s;
+}
+const Scenario& FreshT50() {
+    static const Scenario s{"fresh_T50", 50, [] { return Fresh(50); }};
+    return s;
+}
+
+using Step = std::function<void(BoardState&)>;
+
+// Each iteration restores the next board of the ring, runs untimed on it
+// (when given) outside the timing, then times body.
+void TimeOverRing(benchmark::State& state, const Scenario& scenario, const Step& body, const Step& untimed = {}) {
+    const Ring ring = scenario.make();
+    BoardState board;
+    board.TailLength = board.PreviousTailLength = scenario.tail;
+    size_t i = 0;
+    for (auto _ : state) {
+        const Grids& from = ring[i++ % ring.size()];
+        board.CurrentGrid = from.current;
+        board.NextGrid = from.next;
+        if (untimed) untimed(board);
+        const auto start = Clock::now();
+        body(board);
+        const auto stop = Clock::now();
+        benchmark::DoNotOptimize(board.NextGrid);
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+    }
+}
+
+// The floor's pass, built as the rest of this program is, and again with the
+// fast rule's instruction-set clones, so that it can be compared like with like.
+[[gnu::noinline]] void IncrementCells(CellGrid& grid) {
+    for (auto& column : grid)
+        for (auto& cell : column) ++cell;
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "arch=x86-64-v2", "default")))
+[[gnu::noinline]] void IncrementCellsCloned(CellGrid& grid) {
+    for (auto& column : grid)
+        for (auto& cell : column) ++cell;
+}
+
+double ChangedCells(const Scenario& scenario) {
+    const Ring ring = scenario.make();
+    BoardState board;
+    board.TailLength = scenario.tail;
+    long changed = 0;
+    for (const Grids& grids : ring) {
+        board.CurrentGrid = grids.current;
+        board.NextGrid = grids.next;
+        ComputeNextGeneration(board);
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y) changed += board.NextGrid[x][y] != board.CurrentGrid[x][y];
+    }
+    return static_cast<double>(changed) / static_cast<double>(ring.size());
+}
+
+// The window's canvas is this same class over a QImage's pixels.
+struct Image {
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(BoardPixels * BoardPixels);
+    PixelCanvas canvas{pixels.data(), BoardPixels, BoardPixels, BoardPixels};
+};
+
+Image& TheImage() {
+    static Image image;
+    return image;
+}
+
+void RegisterAll() {
+    for (const Scenario* scenario : {&RandomT50(), &RandomT0(), &StillLifesT50()}) {
+        for (auto [side, compute] : {std::pair{"fast", &ComputeNextGeneration},
+                                     std::pair{"reference", &ComputeNextGenerationReference}}) {
+            const std::string name = std::string("Compute/") + scenario->name + "/" + side;
+            benchmark::RegisterBenchmark(name.c_str(), [scenario, compute = compute](benchmark::State& state) {
+                TimeOverRing(state, *scenario, compute);
+            })->UseManualTime();
+        }
+    }
+
+    // The floor: one pass that reads and writes every cell of one grid.
+    for (auto [name, pass] : {std::pair{"Floor/increment_grid/baseline", &IncrementCells},
+                              std::pair{"Floor/increment_grid/cloned", &IncrementCellsCloned}}) {
+        benchmark::RegisterBenchmark(name, [pass = pass](benchmark::State& state) {
+            BoardState board = RandomBoard(50);
+            for (auto _ : state) {
+                const auto start = Clock::now();
+                pass(board.CurrentGrid);
+                benchmark::ClobberMemory();
+                const auto stop = Clock::now();
+                state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+            }
+        })->UseManualTime();
+    }
+    benchmark::RegisterBenchmark("Floor/copy_grid(CommitNext)", [](benchmark::State& state) {
+        BoardState board = RandomBoard(50);
+        for (auto _ : state) {
+            board.NextGrid[7][7] ^= 1;  // so the copy cannot be skipped
+            const auto start = Clock::now();
+            CommitNext(board);
+            benchmark::ClobberMemory();
+            const auto stop = Clock::now();
+            state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        }
+    })->UseManualTime();
+
+    // What the window does per generation, less the sleep and the blit.
+    for (const Scenario* scenario : {&RandomT50(), &FreshT50()}) {
+        const std::string step = std::string("FullStep/") + scenario->name;
+        benchmark::RegisterBenchmark(step.c_str(), [scenario](benchmark::State& state) {
+            state.counters["changed_cells"] = ChangedCells(*scenario);
+            TimeOverRing(state, *scenario, [](BoardState& board) {
+                ComputeNextGeneration(board);
+                PaintChanges(TheImage().canvas, board);
+                CommitNext(board);
+            });
+        })->UseManualTime();
+        const std::string paint = std::string("PaintChanges/") + scenario->name;
+        benchmark::RegisterBenchmark(paint.c_str(), [scenario](benchmark::State& state) {
+            state.counters["changed_cells"] = ChangedCells(*scenario);
+            TimeOverRing(
+                state, *scenario, [](BoardState& board) { PaintChanges(TheImage().canvas, board); },
+                [](BoardState& board) { ComputeNextGeneration(board); });
+        })->UseManualTime();
+    }
+    benchmark::RegisterBenchmark("PaintBoard/random_T50", [](benchmark::State& state) {
+        const Ring ring = RandomT50().make();
+        BoardState board = RandomBoard(50);
+        size_t i = 0;
+        for (auto _ : state) {
+            board.CurrentGrid = ring[i++ % ring.size()].current;
+            const auto start = Clock::now();
+            PaintBoard(TheImage().canvas, board);
+            const auto stop = Clock::now();
+            benchmark::DoNotOptimize(TheImage().pixels.data());
+            state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        }
+    })->UseManualTime();
+}
+
+int WriteSoup(const char* path) {
+    const BoardState board = RandomBoard(0);
+    std::FILE* file = std::fopen(path, "w");
+    if (!file) {
+        std::perror(path);
+        return 1;
+    }
+    // Placed so that the pattern fills bgolly's bounded grid exactly.
+    std::fprintf(file, "#CXRLE Pos=%d,%d\n", -GridSize / 2, -GridSize / 2);
+    std::fprintf(file, "x = %d, y = %d, rule = B3/S23:T%d,%d\n", GridSize, GridSize, GridSize, GridSize);
+    std::string body;
+    for (int y = 0; y < GridSize; ++y) {
+        for (int x = 0; x < GridSize;) {
+            const bool on = board.CurrentGrid[x][y] == board.AliveValue();
+            int run = 1;
+            while (x + run < GridSize && (board.CurrentGrid[x + run][y] == board.AliveValue()) == on) ++run;
+            if (run > 1) body += std::to_string(run);
+            body += on ? 'o' : 'b';
+            x += run;
+        }
+        body += y + 1 < GridSize ? '$' : '!';
+    }
+    for (size_t i = 0; i < body.size(); i += 70) std::fprintf(file, "%s\n", body.substr(i, 70).c_str());
+    return std::fclose(file) == 0 ? 0 : 1;
+}
+
+// Median of five runs, and the population at the end for a cross-check.
+int RunSoup(long generations) {
+    std::vector<double> perGeneration;
+    long population = 0;
+    for (int run = 0; run < 5; ++run) {
+        BoardState board = RandomBoard(0);
+        const auto start = Clock::now();
+        for (long g = 0; g < generations; ++g) Generation(board);
+        const auto stop = Clock::now();
+        perGeneration.push_back(std::chrono::duration<double, std::nano>(stop - start).count() /
+                                static_cast<double>(generations));
+        population = 0;
+        for (const auto& column : board.CurrentGrid)
+            population += std::count(column.begin(), column.end(), board.AliveValue());
+    }
+    std::sort(perGeneration.begin(), perGeneration.end());
+    std::printf("ns_per_generation %.1f\npopulation %ld\n", perGeneration[2], population);
+    return 0;
+}
+
+}  // namespace
+}  // namespace life
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--write-soup") == 0) return life::WriteSoup(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--run-soup") == 0) {
+        const long generations = std::atol(argv[2]);
+        if (generations <= 0) return 2;
+        return life::RunSoup(generations);
+    }
+    // Medians of five repetitions unless the command line says otherwise:
+    // later flags override earlier ones.
+    std::vector<char*> args{argv[0]};
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.push_back(repetitions);
+    args.push_back(aggregates);
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    life::RegisterAll();
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,66 @@
+// Generations per second of the real run loop in the real window at delay 0,
+// from a fresh random board at tail 50, with the frames that reached the
+// screen beside it. Run it on the offscreen platform and on an X server.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include "Application.h"
+#include "Random.h"
+#include "Unit1.h"
+
+namespace {
+
+// Counts the paints of the board surface: each is one frame on the screen.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+void BM_RunLoopAtDelayZero(benchmark::State& state) {
+    TForm1 form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
+    PaintCounter counter;
+    form.PaintBox1->installEventFilter(&counter);
+    const int runMilliseconds = static_cast<int>(state.range(0));
+    double generations = 0, frames = 0;
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        life::SeedRandomWith(seed++);
+        form.ButtonRandomClick();
+        counter.paints = 0;
+        QTimer::singleShot(runMilliseconds, &form, [&form] { form.ButtonStopClick(); });
+        QElapsedTimer clock;
+        clock.start();
+        form.ButtonRunClick();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        generations += Board.IterationCount;
+        frames += counter.paints;
+    }
+    state.counters["generations/s"] = benchmark::Counter(generations, benchmark::Counter::kIsRate);
+    state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.SetLabel(QGuiApplication::platformName().toStdString());
+}
+BENCHMARK(BM_RunLoopAtDelayZero)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Application application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
