@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -22,6 +24,10 @@ protected:
                 return;
             }
             dialog->selectFile(path);
+            // Once the name box has the focus, selectFile no longer fills it;
+            // then the name is typed in, as a user does.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name && name->text() != QFileInfo(path).fileName()) name->setText(path);
             static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
         });
     }

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Closes the real program through the window manager at awkward moments:
+# during a run, right after a stamp, and while a file dialog is open. Every
+# time the program must end by itself, promptly, with exit code 0.
+# LIFE_CLOSE_SEED replays the random delays of a failed run.
+set -euo pipefail
+program=$1
+source "$(dirname "$0")/x_session.sh"
+start_x
+
+seed=${LIFE_CLOSE_SEED:-20090914}
+RANDOM=$seed
+echo "seed $seed (set LIFE_CLOSE_SEED to replay)"
+
+# Sets $delay to 0 … $1 milliseconds, as seconds for sleep. Not run in a
+# subshell: bash reseeds RANDOM there, and the seed would replay nothing.
+random_delay() {
+    local ms=$((RANDOM % ($1 + 1)))
+    printf -v delay '%d.%03d' $((ms / 1000)) $((ms % 1000))
+}
+
+start_program() {
+    "$program" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    pids+=("$program_pid")
+    find_window
+    sleep 0.5
+}
+
+# Clicks at client coordinates without the settling pause of click_at.
+quick_click() {
+    xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"
+}
+
+# The program must be gone within 5 seconds of the close request, with code 0.
+expect_exit() {
+    for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$program_pid" 2>/dev/null; then
+        kill -9 "$program_pid" 2>/dev/null || true
+        fail "$1: the program did not end after the close request"
+    fi
+    local code=0
+    wait "$program_pid" || code=$?
+    [ "$code" = 0 ] || fail "$1: exit code $code: $(cat "$work/program.log")"
+    echo "$1: ended with exit code 0"
+}
+
+wait_for_dialog() {  # sets $dialog to the visible window titled $1
+    dialog=""
+    for _ in $(seq 100); do
+        dialog=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1 || true)
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    [ -n "$dialog" ] || fail "no '$1' dialog appeared"
+}
+
+window_exists() {
+    wmctrl -l | awk '{ print $1 }' | grep -qix "$(printf '0x%08x' "$1")"
+}
+
+for round in 1 2 3; do
+    start_program
+    random_delay 1500
+    click_at 563 36  # Run
+    sleep "$delay"
+    wmctrl -i -c "$window"
+    expect_exit "close ${delay}s into a run (round $round)"
+done
+
+for running in no yes; do
+    start_program
+    [ "$running" = yes ] && click_at 563 36
+    click_at 563 385           # the glider picture
+    random_delay 200
+    quick_click 268 268 3      # right click on cell (50, 50)
+    sleep "$delay"
+    wmctrl -i -c "$window"
+    expect_exit "close ${delay}s after a stamp (running: $running)"
+done
+
+# A file dialog is modal: like any desktop program, the window beneath it
+# ignores the close request rather than dropping the user's half-made choice.
+# Once the dialog is closed, closing the window ends the program.
+for case in "Open 600 459 no" "Save 600 490 no" "Save 600 490 yes" "Open 600 459 yes"; do
+    read -r title left top running <<<"$case"
+    start_program
+    [ "$running" = yes ] && click_at 563 36
+    click_at "$left" "$top"
+    wait_for_dialog "$title"
+    random_delay 500
+    first=$delay
+    sleep "$first"
+    wmctrl -i -c "$window"
+    sleep 1
+    kill -0 "$program_pid" 2>/dev/null || fail "closing the window beneath the $title dialog ended the program"
+    window_exists "$dialog" || fail "closing the window beneath the $title dialog closed the dialog"
+    wmctrl -i -c "$dialog"
+    for _ in $(seq 50); do window_exists "$dialog" || break; sleep 0.1; done
+    window_exists "$dialog" && fail "the $title dialog did not close"
+    random_delay 500
+    sleep "$delay"
+    wmctrl -i -c "$window"
+    expect_exit "close ${first}s into the $title dialog, then ${delay}s after it (running: $running)"
+done

@@ -1,0 +1,695 @@
+// A long random session on the real window: thousands of user actions, each
+// followed by a check of what must hold whatever the user did, and a check
+// that the process does not grow over the session.
+//
+// LIFE_SOAK_SEED replays a failed session (the seed is printed and named in
+// every failure), LIFE_SOAK_ACTIONS changes its length.
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <bitset>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Random.h"
+#include "WindowFixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LIFE_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LIFE_SOAK_ASAN 1
+#endif
+#endif
+#ifdef LIFE_SOAK_ASAN
+// From the sanitizer runtime; GCC installs no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+using life::CellGrid;
+using life::GridSize;
+
+constexpr uint64_t DefaultSeed = 20090914;
+constexpr long DefaultActions = 20000;
+// Runs inside runs, but not without end.
+constexpr int MaxRunDepth = 2;
+constexpr int NestedRunWeight = 2;
+
+// The resident size alone says little under ASan: it keeps freed blocks in
+// its quarantine (256 MB by default) to catch late uses, and the process
+// grows by some 350 MB until that is full. The bytes the program holds are
+// counted exactly as well, and those must stay flat in every build.
+#ifdef LIFE_SOAK_ASAN
+constexpr long ResidentGrowthLimitKiB = 512 * 1024;
+#else
+constexpr long ResidentGrowthLimitKiB = 20 * 1024;
+#endif
+// Qt itself keeps some 0.8 KB for every file dialog it shows (a bare
+// QFileDialog does the same): about 1.5 MB over a session of the default length.
+constexpr long AllocatedGrowthLimitKiB = 20 * 1024;
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// Bytes handed out by malloc and not yet freed, untouched ones included; -1
+// where the allocator does not say.
+long AllocatedKiB() {
+#ifdef LIFE_SOAK_ASAN
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#elif defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#else
+    return -1;
+#endif
+}
+
+// The offscreen platform warns so for every dialog shown: thousands of lines.
+QtMessageHandler PassedOnMessages = nullptr;
+void DropDialogSizeHintWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
+    PassedOnMessages(type, context, message);
+}
+
+// The patterns as a user sees them on the pictures, placed relative to the
+// clicked cell.
+struct Picture {
+    int left, top;
+    std::vector<std::string> rows;
+};
+const Picture GliderPicture{0, -1, {"OO.", "O.O", "O.."}};
+const Picture RabbitsPicture{-3, -1, {"O...OOO", "OOO..O.", ".O....."}};
+
+// The bytes of a memory file holding grid: column by column, each value and
+// a space, CR LF after each column.
+QByteArray FileText(const CellGrid& grid) {
+    QByteArray text;
+    for (int x = 0; x < GridSize; ++x) {
+        for (int y = 0; y < GridSize; ++y) text += QByteArray::number(grid[x][y]) + ' ';
+        text += "\r\n";
+    }
+    return text;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+::testing::AssertionResult SameGrid(const CellGrid& actual, const CellGrid& expected) {
+    int differences = 0, firstX = -1, firstY = -1;
+    for (int x = 0; x < GridSize; ++x)
+        for (int y = 0; y < GridSize; ++y)
+            if (actual[x][y] != expected[x][y] && differences++ == 0) firstX = x, firstY = y;
+    if (differences == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differences << " cells differ, the first [" << firstX << "][" << firstY
+                                         << "]: " << actual[firstX][firstY] << " instead of "
+                                         << expected[firstX][firstY];
+}
+
+uint64_t FromEnvironment(const char* name, uint64_t fallback) {
+    if (qEnvironmentVariableIsEmpty(name)) return fallback;
+    bool ok = false;
+    const qulonglong value = qgetenv(name).toULongLong(&ok, 0);
+    if (!ok) ADD_FAILURE() << name << " is not a number: " << qgetenv(name).constData();
+    return ok ? value : fallback;
+}
+
+enum class Action {
+    Run,
+    Step,
+    Stop,
+    Random,
+    Dead,
+    Recall,
+    PressBoard,
+    QTestClickBoard,
+    CallMouseDown,
+    Glider,
+    Rabbits,
+    SpeedBar,
+    TailBar,
+    Save,
+    SaveCancelled,
+    Open,
+    OpenCancelled,
+    OpenDamaged,
+    OpenPattern,
+};
+
+struct Choice {
+    Action action;
+    const char* name;
+    int weight;
+};
+
+// Clicks on the board are what a user does most; dialogs are slow, so rarer.
+const Choice Choices[] = {
+    {Action::Run, "Run", 7},
+    {Action::Step, "Step", 8},
+    {Action::Stop, "Stop", 4},
+    {Action::Random, "Random", 3},
+    {Action::Dead, "Dead", 3},
+    {Action::Recall, "Recall", 3},
+    {Action::PressBoard, "press on the board", 20},
+    {Action::QTestClickBoard, "click on the board", 8},
+    {Action::CallMouseDown, "mouse-down handler called directly", 6},
+    {Action::Glider, "glider picture", 3},
+    {Action::Rabbits, "rabbits picture", 3},
+    {Action::SpeedBar, "speed bar", 4},
+    {Action::TailBar, "tail bar", 5},
+    {Action::Save, "Save", 2},
+    {Action::SaveCancelled, "Save, cancelled", 1},
+    {Action::Open, "Open", 2},
+    {Action::OpenCancelled, "Open, cancelled", 1},
+    {Action::OpenDamaged, "Open a damaged file", 1},
+    {Action::OpenPattern, "Open a pattern", 1},
+};
+
+// What the test expects of the program, kept apart from the program's state.
+struct Expected {
+    CellGrid memory{};
+    int32_t tail = 50;
+    int32_t speed = 0;
+    int32_t pattern = life::PatternNone;
+    bool stopRequested = false;
+    bool running = false;  // the tail controls are hidden
+};
+
+// How the user answers the modal windows one click opens.
+struct Answers {
+    QString file;          // empty: cancel the file dialog
+    bool replace = true;   // to "already exists, replace it?"
+    bool closeBox = true;  // close a message box from its title bar, not by OK
+    int dialogs = 0, questions = 0, boxes = 0, strangers = 0;
+    QString boxText;
+};
+
+class SoakTest : public WindowTest {
+protected:
+    void SetUp() override {
+        PassedOnMessages = qInstallMessageHandler(DropDialogSizeHintWarning);
+        WindowTest::SetUp();
+        seed = FromEnvironment("LIFE_SOAK_SEED", DefaultSeed);
+        target = static_cast<long>(FromEnvironment("LIFE_SOAK_ACTIONS", DefaultActions));
+        random.seed(seed);
+        life::SeedRandomWith(static_cast<uint32_t>(seed));  // random boards replay too
+        ASSERT_TRUE(folder.isValid());
+        expected.memory = Board.MemoryGrid;
+        countAtCheck = Board.IterationCount;
+        const QByteArray zeros = QByteArray("0 ").repeated(9999);
+        damaged = {
+            {"empty.txt", ""},
+            {"short.txt", zeros},
+            {"word.txt", QByteArray("0 ").repeated(150) + "glider " + zeros},
+            {"range.txt", "-2147483649 " + zeros},
+            {"highlife.rle", "x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n"},
+        };
+        // Both a glider, which lands in the middle of the board.
+        patterns = {
+            {"glider.cells", {"!Name: Glider\r\n.O.\r\n..O\r\nOOO\r\n", {".O.", "..O", "OOO"}}},
+            {"glider.rle", {"#N Glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n", {".O.", "..O", "OOO"}}},
+        };
+        const auto write = [this](const QString& name, const QByteArray& content) {
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        };
+        for (const auto& [name, content] : damaged) write(name, content);
+        for (const auto& [name, pattern] : patterns) write(name, pattern.first);
+    }
+
+    void TearDown() override {
+        WindowTest::TearDown();
+        qInstallMessageHandler(PassedOnMessages);
+    }
+
+    int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    bool Chance(int percent) { return Uniform(1, 100) <= percent; }
+    bool Going() const { return done < target && !HasFailure(); }
+
+    // One random action that is open to the user now, then the checks.
+    void Act() {
+        const auto weight = [this](const Choice& c) {
+            if (c.action == Action::TailBar && expected.running) return 0;  // hidden
+            if (c.action == Action::Run && depth > 0) return depth < MaxRunDepth ? NestedRunWeight : 0;
+            return c.weight;
+        };
+        int total = 0;
+        for (const Choice& c : Choices) total += weight(c);
+        int pick = Uniform(1, total);
+        for (const Choice& c : Choices)
+            if ((pick -= weight(c)) <= 0) return Perform(c.action, c.name);
+    }
+
+    void Perform(Action action, const char* name) {
+        const long index = done++;
+        if (depth > 0) ++tally.insideRuns;
+        SCOPED_TRACE(::testing::Message()
+                     << "seed " << seed << ", action " << index << ": " << name << (depth ? " inside a run" : ""));
+        const life::BoardState before = Board;
+        switch (action) {
+            case Action::Run: Run(); break;
+            case Action::Step: Step(before); break;
+            case Action::Stop:
+                Click(form->ButtonStop);
+                expected.running = false;
+                expected.stopRequested = true;
+                ExpectBoardUnchanged(before);
+                break;
+            case Action::Random: Reset(form->ButtonRandom, life::ResetRandom); break;
+            case Action::Dead: Reset(form->ButtonDead, life::ResetDead); break;
+            case Action::Recall: Reset(form->ButtonRecall, life::ResetRecall); break;
+            case Action::PressBoard: PressBoard(before); break;
+            case Action::QTestClickBoard: {
+                // QTest takes (0, 0) for the centre, so that corner is left to PressBoard.
+                const QPoint at(Uniform(1, life::BoardPixels - 1), Uniform(0, life::BoardPixels - 1));
+                const Qt::MouseButton button = RandomButton();
+                Click(form->PaintBox1, button, at);
+                ExpectPress(before, button, at.x(), at.y());
+                break;
+            }
+            case Action::CallMouseDown: CallMouseDown(before); break;
+            case Action::Glider:
+                Click(form->ImageGlider);
+                expected.pattern = life::PatternGlider;
+                ExpectBoardUnchanged(before);
+                break;
+            case Action::Rabbits:
+                Click(form->ImageRabbit);
+                expected.pattern = life::PatternRabbits;
+                ExpectBoardUnchanged(before);
+                break;
+            case Action::SpeedBar: SpeedBar(before); break;
+            case Action::TailBar: TailBar(before); break;
+            case Action::Save: Save(before, true); break;
+            case Action::SaveCancelled: Save(before, false); break;
+            case Action::Open: Open(before); break;
+            case Action::OpenCancelled: OpenCancelled(before); break;
+            case Action::OpenDamaged: OpenDamaged(before); break;
+            case Action::OpenPattern: OpenPattern(); break;
+        }
+        CheckInvariants();
+    }
+
+    // What holds after every action, wherever the user is.
+    void CheckInvariants() {
+        EXPECT_EQ(form->TrackBarTail->isVisible(), !expected.running);
+        EXPECT_EQ(form->Label4->isVisible(), !expected.running);
+        EXPECT_EQ(Board.StopRequested, expected.stopRequested);
+        EXPECT_EQ(form->EditIterations->text(), QString::number(Board.IterationCount));
+        EXPECT_TRUE(SameGrid(Board.MemoryGrid, expected.memory)) << "the remembered board";
+        EXPECT_EQ(Board.TailLength, expected.tail);
+        EXPECT_EQ(Board.StepDelay, expected.speed);
+        EXPECT_EQ(Board.SelectedPattern, expected.pattern);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        // A generation brings the two grids together again.
+        if (Board.IterationCount != countAtCheck) clicked.reset();
+        countAtCheck = Board.IterationCount;
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y)
+                if (!clicked[x * GridSize + y] && Board.NextGrid[x][y] != Board.CurrentGrid[x][y]) {
+                    ADD_FAILURE() << "[" << x << "][" << y << "] was not clicked, yet NextGrid holds "
+                                  << Board.NextGrid[x][y] << " and CurrentGrid " << Board.CurrentGrid[x][y];
+                    return;
+                }
+    }
+
+    void ExpectBoardUnchanged(const life::BoardState& before) {
+        EXPECT_TRUE(SameGrid(Board.CurrentGrid, before.CurrentGrid)) << "CurrentGrid";
+        EXPECT_TRUE(SameGrid(Board.NextGrid, before.NextGrid)) << "NextGrid";
+        EXPECT_EQ(Board.IterationCount, before.IterationCount);
+    }
+
+    // Both grids as one fresh board at count 0.
+    void ExpectFreshBoard(const CellGrid& grid) {
+        EXPECT_EQ(Board.IterationCount, 0);
+        EXPECT_TRUE(SameGrid(Board.CurrentGrid, grid)) << "CurrentGrid";
+        EXPECT_TRUE(SameGrid(Board.NextGrid, grid)) << "NextGrid";
+        clicked.reset();
+    }
+
+    // Run schedules its own end: from inside the run loop a few more actions,
+    // a nested Run among them now and then, then Stop or Step, or a last
+    // nested Run whose Stop or Step must end this run as well.
+    void Run() {
+        const int32_t countAtStart = Board.IterationCount;
+        if (countAtStart == 0) expected.memory = Board.CurrentGrid;
+        expected.running = true;
+        expected.stopRequested = false;
+        const int inside = Uniform(0, 6);
+        bool ended = false;
+        QTimer during;
+        during.setSingleShot(true);
+        during.callOnTimeout([&] {
+            {
+                SCOPED_TRACE("first look inside the run");
+                EXPECT_NE(Board.IterationCount, countAtStart) << "the run has not stepped";
+                CheckInvariants();
+            }
+            for (int i = 0; i < inside && Going(); ++i) Act();
+            const int end = Uniform(1, 100);
+            if (end <= 10 && depth < MaxRunDepth)
+                Perform(Action::Run, "Run, whose end ends this run too");  // one Stop ends both
+            else if (end <= 70)
+                Perform(Action::Stop, "Stop, ending the run");
+            else
+                Perform(Action::Step, "Step, ending the run");
+            ended = true;
+        });
+        during.start(Uniform(0, 3));
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        watchdog.callOnTimeout([] { Board.StopRequested = true; });
+        watchdog.start(60000);
+        if (depth > 0) ++tally.nestedRuns;
+        ++depth;
+        Click(form->ButtonRun);
+        --depth;
+        EXPECT_TRUE(ended) << "the run ended before its own Stop or Step";
+        EXPECT_TRUE(watchdog.isActive()) << "the run did not stop by itself";
+    }
+
+    void Step(const life::BoardState& before) {
+        Click(form->ButtonStep);
+        expected.running = false;
+        expected.stopRequested = true;
+        EXPECT_EQ(Board.IterationCount, before.IterationCount + 1);
+        EXPECT_TRUE(SameGrid(Board.NextGrid, Board.CurrentGrid));
+        clicked.reset();
+    }
+
+    void Reset(QPushButton* button, life::ResetMode mode) {
+        Click(button);
+        switch (mode) {
+            case life::ResetDead: ExpectFreshBoard(CellGrid{}); break;
+            case life::ResetRecall: ExpectFreshBoard(expected.memory); break;
+            case life::ResetRandom: {
+                ExpectFreshBoard(Board.CurrentGrid);
+                int alive = 0, fading = 0;
+                for (const auto& column : Board.CurrentGrid)
+                    for (int32_t v : column) {
+                        alive += v == expected.tail + 1;
+                        fading += v != 0 && v != expected.tail + 1;
+                    }
+                EXPECT_EQ(fading, 0) << "a random board holds only dead and live cells";
+                EXPECT_TRUE(alive > 4000 && alive < 6000) << alive << " of 10000 cells alive";
+                break;
+            }
+        }
+    }
+
+    Qt::MouseButton RandomButton() {
+        const int r = Uniform(1, 100);
+        return r <= 50 ? Qt::LeftButton : r <= 80 ? Qt::RightButton : r <= 95 ? Qt::MiddleButton : Qt::BackButton;
+    }
+
+    // A press anywhere on the surface or up to 40 pixels around it, as one
+    // that arrives while the mouse is grabbed.
+    void PressBoard(const life::BoardState& before) {
+        const auto coordinate = [this] {
+            return Chance(85) ? Uniform(0, life::BoardPixels - 1) : Uniform(-40, life::BoardPixels + 40);
+        };
+        const QPoint at(coordinate(), coordinate());
+        const Qt::MouseButton button = RandomButton();
+        PressAt(form->PaintBox1, button, at);
+        ExpectPress(before, button, at.x(), at.y());
+    }
+
+    void CallMouseDown(const life::BoardState& before) {
+        static const int far[] = {INT_MIN, -1000000, -501, -5, -1, 500, 501, 505, 1000000, INT_MAX};
+        const auto coordinate = [this] {
+            return Chance(40) ? Uniform(0, life::BoardPixels - 1)
+                              : far[Uniform(0, static_cast<int>(std::size(far)) - 1)];
+        };
+        const int x = coordinate(), y = coordinate();
+        const Qt::MouseButton button = RandomButton();
+        form->PaintBox1MouseDown(button, Qt::NoModifier, x, y);
+        ExpectPress(before, button, x, y);
+    }
+
+    // The board a press at pixel (px, py) leaves, worked out from the rules
+    // a user sees: left flips the cell, right and middle stamp the picture.
+    void ExpectPress(const life::BoardState& before, Qt::MouseButton button, int px, int py) {
+        CellGrid grid = before.CurrentGrid;
+        const int32_t alive = expected.tail + 1;
+        const bool onBoard = px >= 0 && py >= 0 && px < life::BoardPixels && py < life::BoardPixels;
+        const int x = onBoard ? px / life::CellPixels : -1, y = onBoard ? py / life::CellPixels : -1;
+        if (onBoard && button == Qt::LeftButton) {
+            grid[x][y] = grid[x][y] == alive ? 0 : alive;
+            clicked.set(x * GridSize + y);
+        } else if (onBoard && (button == Qt::RightButton || button == Qt::MiddleButton) && x >= 10 && x <= 90 &&
+                   y >= 10 && y <= 90 && expected.pattern != life::PatternNone) {
+            const Picture& picture = expected.pattern == life::PatternGlider ? GliderPicture : RabbitsPicture;
+            for (int dy = 0; dy < static_cast<int>(picture.rows.size()); ++dy)
+                for (int dx = 0; dx < static_cast<int>(picture.rows[dy].size()); ++dx)
+                    if (picture.rows[dy][dx] == 'O') {
+                        const int cx = x + picture.left + dx, cy = y + picture.top + dy;
+                        grid[cx][cy] = alive;
+                        clicked.set(cx * GridSize + cy);
+                    }
+        }
+        SCOPED_TRACE(::testing::Message() << "button " << button << " at (" << px << ", " << py << ")");
+        EXPECT_TRUE(SameGrid(Board.CurrentGrid, grid)) << "CurrentGrid";
+        EXPECT_TRUE(SameGrid(Board.NextGrid, before.NextGrid)) << "only CurrentGrid changes";
+        EXPECT_EQ(Board.IterationCount, before.IterationCount);
+    }
+
+    // Mostly full speed, now and then a millisecond or two between steps.
+    void SpeedBar(const life::BoardState& before) {
+        if (Chance(20))
+            QTest::keyClick(form->TrackBar1, Qt::Key_Home);
+        else
+            form->TrackBar1->setValue(Chance(80) ? 0 : Uniform(1, 2));
+        expected.speed = form->TrackBar1->value();
+        ExpectBoardUnchanged(before);
+    }
+
+    void TailBar(const life::BoardState& before) {
+        static const Qt::Key keys[] = {Qt::Key_Left,     Qt::Key_Right, Qt::Key_PageUp,
+                                       Qt::Key_PageDown, Qt::Key_Home,  Qt::Key_End};
+        if (Chance(30))
+            QTest::keyClick(form->TrackBarTail, keys[Uniform(0, static_cast<int>(std::size(keys)) - 1)]);
+        else
+            form->TrackBarTail->setValue(Uniform(0, 100));
+        const int32_t tail = form->TrackBarTail->value();
+        if (tail == expected.tail) {  // the bar did not move: no change at all
+            ExpectBoardUnchanged(before);
+            return;
+        }
+        CellGrid rebased{};
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y)
+                rebased[x][y] = before.CurrentGrid[x][y] == expected.tail + 1 ? tail + 1 : 0;
+        expected.tail = tail;
+        expected.memory = rebased;
+        expected.stopRequested = true;
+        EXPECT_TRUE(SameGrid(Board.CurrentGrid, rebased)) << "CurrentGrid";
+        EXPECT_TRUE(SameGrid(Board.NextGrid, rebased)) << "NextGrid";
+        EXPECT_EQ(Board.IterationCount, before.IterationCount);
+        clicked.reset();
+    }
+
+    // Clicks `button` and plays the user for every modal window that opens
+    // until the click returns. Each answer is queued rather than given from
+    // the poll, so that a window it opens in turn is polled too.
+    void ClickAndAnswer(QPushButton* button, QFileDialog* dialog, Answers& answers) {
+        QPointer<QWidget> pending;  // the window an answer is queued for
+        QTimer poll;
+        poll.callOnTimeout([&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || pending) return;
+            pending = modal;
+            QMetaObject::invokeMethod(
+                modal,
+                [&, modal] {
+                    pending = nullptr;
+                    // The poll can come between a window's answer and its closing.
+                    if (QApplication::activeModalWidget() != modal) return;
+                    if (modal == dialog) {
+                        if (answers.dialogs++ == 0 && !answers.file.isEmpty()) {
+                            // Typed into the name box, as a user does: selectFile leaves the box
+                            // alone while it has the focus.
+                            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                                name->setText(answers.file);
+                            else
+                                dialog->selectFile(answers.file);
+                            // As its own button does: the dialog's accept, which may ask before replacing.
+                            static_cast<QDialog*>(dialog)->accept();
+                        } else {
+                            dialog->reject();
+                        }
+                    } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->parentWidget() == dialog) {
+                        ++answers.questions;
+                        box->button(answers.replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                    } else if (box) {
+                        ++answers.boxes;
+                        answers.boxText = box->text();
+                        if (answers.closeBox)
+                            box->close();
+                        else
+                            box->button(QMessageBox::Ok)->click();
+                    } else {
+                        ++answers.strangers;
+                        modal->close();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+        poll.start(1);
+        Click(button);
+        poll.stop();
+        if (pending) QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);  // before `answers` goes
+        tally.dialogs += answers.dialogs;
+        tally.questions += answers.questions;
+        tally.boxes += answers.boxes;
+        EXPECT_EQ(answers.strangers, 0) << "an unexpected modal window";
+    }
+
+    QString SavedPath(const std::string& name) const { return folder.filePath(QString::fromStdString(name)); }
+
+    void Save(const life::BoardState& before, bool choose) {
+        static const char* const names[] = {"one.txt", "two.txt", "three.txt"};
+        const std::string name = names[Uniform(0, static_cast<int>(std::size(names)) - 1)];
+        const bool existed = saved.count(name) != 0;
+        Answers answers;
+        if (choose) answers.file = SavedPath(name);
+        answers.replace = Chance(85);
+        const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+        ClickAndAnswer(form->ButtonSave, form->SaveDialog1, answers);
+        EXPECT_EQ(answers.dialogs, choose && existed && !answers.replace ? 2 : 1);
+        EXPECT_EQ(answers.questions, choose && existed ? 1 : 0) << "asked before replacing a file";
+        EXPECT_EQ(answers.boxes, 0) << answers.boxText.toStdString();
+        if (choose && (!existed || answers.replace)) saved[name] = expected.memory;
+        if (saved.count(name)) {
+            EXPECT_EQ(ReadAll(SavedPath(name)), FileText(saved[name])) << name;
+        }
+        if (!choose || existed) {
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), filesBefore) << "no new file";
+        }
+        ExpectBoardUnchanged(before);
+    }
+
+    void Open(const life::BoardState& before) {
+        if (saved.empty()) return OpenCancelled(before);
+        auto file = saved.begin();
+        std::advance(file, Uniform(0, static_cast<int>(saved.size()) - 1));
+        Answers answers;
+        answers.file = SavedPath(file->first);
+        ClickAndAnswer(form->ButtonOpen, form->OpenDialog1, answers);
+        EXPECT_EQ(answers.dialogs, 1);
+        EXPECT_EQ(answers.boxes, 0) << answers.boxText.toStdString();
+        expected.memory = file->second;
+        ExpectFreshBoard(file->second);
+    }
+
+    void OpenCancelled(const life::BoardState& before) {
+        Answers answers;
+        ClickAndAnswer(form->ButtonOpen, form->OpenDialog1, answers);
+        EXPECT_EQ(answers.dialogs, 1);
+        EXPECT_EQ(answers.boxes, 0);
+        ExpectBoardUnchanged(before);
+    }
+
+    // A pattern file becomes the remembered board: the pattern alive at the
+    // tail length in force, centred, everything else dead.
+    void OpenPattern() {
+        auto file = patterns.begin();
+        std::advance(file, Uniform(0, static_cast<int>(patterns.size()) - 1));
+        const std::vector<std::string>& rows = file->second.second;
+        CellGrid grid{};
+        const int left = (GridSize - static_cast<int>(rows[0].size())) / 2;
+        const int top = (GridSize - static_cast<int>(rows.size())) / 2;
+        for (int dy = 0; dy < static_cast<int>(rows.size()); ++dy)
+            for (int dx = 0; dx < static_cast<int>(rows[dy].size()); ++dx)
+                if (rows[dy][dx] == 'O') grid[left + dx][top + dy] = expected.tail + 1;
+        Answers answers;
+        answers.file = folder.filePath(file->first);
+        ClickAndAnswer(form->ButtonOpen, form->OpenDialog1, answers);
+        EXPECT_EQ(answers.dialogs, 1);
+        EXPECT_EQ(answers.boxes, 0) << answers.boxText.toStdString();
+        expected.memory = grid;
+        ExpectFreshBoard(grid);
+    }
+
+    void OpenDamaged(const life::BoardState& before) {
+        auto file = damaged.begin();
+        std::advance(file, Uniform(0, static_cast<int>(damaged.size()) - 1));
+        Answers answers;
+        answers.file = folder.filePath(file->first);
+        answers.closeBox = Chance(50);
+        ClickAndAnswer(form->ButtonOpen, form->OpenDialog1, answers);
+        EXPECT_EQ(answers.dialogs, 1);
+        EXPECT_EQ(answers.boxes, 1) << "the user is told the file was not loaded";
+        EXPECT_TRUE(answers.boxText.contains(file->first)) << answers.boxText.toStdString();
+        ExpectBoardUnchanged(before);
+    }
+
+    uint64_t seed = DefaultSeed;
+    long target = DefaultActions;
+    long done = 0;
+    int depth = 0;
+    std::mt19937_64 random;
+    Expected expected;
+    std::bitset<GridSize * GridSize> clicked;  // since the last generation or whole-board change
+    int32_t countAtCheck = 0;
+    QTemporaryDir folder;
+    std::map<std::string, CellGrid> saved;  // what each file written by Save must hold
+    std::map<QString, QByteArray> damaged;
+    std::map<QString, std::pair<QByteArray, std::vector<std::string>>> patterns;  // the file and its picture
+    struct {
+        long insideRuns = 0, nestedRuns = 0, dialogs = 0, questions = 0, boxes = 0;
+    } tally;
+};
+
+TEST_F(SoakTest, ThousandsOfRandomUserActionsKeepTheWindowConsistentAndTheProcessFlat) {
+    std::printf("[ soak     ] seed %llu (LIFE_SOAK_SEED), %ld actions (LIFE_SOAK_ACTIONS)\n",
+                static_cast<unsigned long long>(seed), target);
+    std::fflush(stdout);
+    ASSERT_GT(target, 0);
+    // Qt's caches, the dialogs and the allocator settle within the first tenth.
+    const long warmUp = target / 10;
+    long residentAtWarmUp = -1, allocatedAtWarmUp = -1;
+    while (Going()) {
+        Act();
+        if (residentAtWarmUp < 0 && done >= warmUp) {
+            residentAtWarmUp = ResidentKiB();
+            allocatedAtWarmUp = AllocatedKiB();
+        }
+    }
+    ASSERT_FALSE(HasFailure());
+    ASSERT_GE(done, target);
+    const long resident = ResidentKiB(), allocated = AllocatedKiB();
+    std::printf("[ soak     ] %ld actions; resident %ld KiB after the warm-up, %ld KiB at the end", done,
+                residentAtWarmUp, resident);
+    if (allocated >= 0)
+        std::printf("; allocated %ld KiB after the warm-up, %ld KiB at the end", allocatedAtWarmUp, allocated);
+    std::printf(
+        "\n[ soak     ] %ld actions inside runs, %ld nested runs, %ld file dialogs, %ld replace questions, "
+        "%ld failure messages\n",
+        tally.insideRuns, tally.nestedRuns, tally.dialogs, tally.questions, tally.boxes);
+    std::fflush(stdout);
+    EXPECT_LT(resident - residentAtWarmUp, ResidentGrowthLimitKiB) << "the process grows";
+    if (allocated >= 0) {
+        EXPECT_LT(allocated - allocatedAtWarmUp, AllocatedGrowthLimitKiB) << "the heap grows";
+    }
+}
+
+}  // namespace
