@@ -220,10 +220,12 @@ void MemoryValueParser::EndToken() {
     if (++count_ == MemoryValueCount) finished_ = true;
 }
 
-std::string MemoryValueParser::QuotedToken() const {
+std::string MemoryValueParser::QuotedToken() const { return QuoteForReason(tokenStart_, QuoteLimit, tokenLength_); }
+
+std::string QuoteForReason(std::string_view text, std::size_t limit, std::size_t fullLength) {
     std::string quoted = "\"";
-    for (std::size_t i = 0; i < tokenStart_.size() && i < QuoteLimit; ++i) {
-        const auto byte = static_cast<unsigned char>(tokenStart_[i]);
+    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
             quoted += static_cast<char>(byte);
         } else {
@@ -233,7 +235,7 @@ std::string MemoryValueParser::QuotedToken() const {
             quoted += Hex[byte & 0xf];
         }
     }
-    if (tokenLength_ > QuoteLimit) quoted += "...";
+    if (fullLength > limit) quoted += "...";
     return quoted + "\"";
 }
 

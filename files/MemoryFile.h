@@ -57,6 +57,10 @@ FileResult WriteMemoryFile(const std::string& path, const CellGrid& grid);
 // soon, a value is not a number, or a value is outside the 32-bit range.
 FileResult ReadMemoryFile(const std::string& path, CellGrid& grid);
 
+// text in double quotes, fit for a reason: printable ASCII as it is, other
+// bytes as \xNN, at most limit bytes, and "..." when fullLength exceeds limit.
+std::string QuoteForReason(std::string_view text, std::size_t limit, std::size_t fullLength);
+
 // ReadMemoryFile's rules applied to text in memory. The reason names no file.
 FileResult ParseMemoryValues(std::string_view text, CellGrid& grid);
 

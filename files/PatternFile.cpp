@@ -37,23 +37,7 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-// Printable ASCII as is, anything else escaped, cut short past QuoteLimit.
-std::string Quote(std::string_view text) {
-    std::string quoted = "\"";
-    for (std::size_t i = 0; i < text.size() && i < QuoteLimit; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
-            quoted += static_cast<char>(byte);
-        } else {
-            static constexpr char Hex[] = "0123456789abcdef";
-            quoted += "\\x";
-            quoted += Hex[byte >> 4];
-            quoted += Hex[byte & 0xf];
-        }
-    }
-    if (text.size() > QuoteLimit) quoted += "...";
-    return quoted + "\"";
-}
+std::string Quote(std::string_view text) { return QuoteForReason(text, QuoteLimit, text.size()); }
 
 std::string OnLine(uint64_t line) { return "line " + std::to_string(line) + ": "; }
 

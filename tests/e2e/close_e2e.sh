@@ -45,16 +45,6 @@ expect_exit() {
     echo "$1: ended with exit code 0"
 }
 
-wait_for_dialog() {  # sets $dialog to the visible window titled $1
-    dialog=""
-    for _ in $(seq 100); do
-        dialog=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1 || true)
-        [ -n "$dialog" ] && break
-        sleep 0.1
-    done
-    [ -n "$dialog" ] || fail "no '$1' dialog appeared"
-}
-
 window_exists() {
     wmctrl -l | awk '{ print $1 }' | grep -qix "$(printf '0x%08x' "$1")"
 }

@@ -23,13 +23,7 @@ same_image() {
 }
 # Waits for a dialog, types a file name into it and presses Return.
 answer_dialog() {
-    local dialog=""
-    for _ in $(seq 100); do
-        dialog=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1 || true)
-        [ -n "$dialog" ] && break
-        sleep 0.1
-    done
-    [ -n "$dialog" ] || fail "no '$1' dialog appeared"
+    wait_for_dialog "$1"
     sleep 0.5
     xdotool windowactivate --sync "$dialog" 2>/dev/null || true
     xdotool key --clearmodifiers ctrl+a

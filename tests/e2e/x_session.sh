@@ -74,3 +74,13 @@ click_at() {
     xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"
     sleep 0.3
 }
+
+wait_for_dialog() {  # sets $dialog to the visible window titled $1
+    dialog=""
+    for _ in $(seq 100); do
+        dialog=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1 || true)
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    [ -n "$dialog" ] || fail "no '$1' dialog appeared"
+}
