@@ -112,8 +112,4 @@ void ShowIterationCount(TextBox& box, int32_t count) {
     box.SetText(text);
 }
 
-void CanvasDisplay::ShowIterationCount(int32_t count) { life::ShowIterationCount(counter_, count); }
-void CanvasDisplay::PaintBoard() { life::PaintBoard(canvas_, board_); }
-void CanvasDisplay::PaintChanges() { life::PaintChanges(canvas_, board_); }
-
 }  // namespace life

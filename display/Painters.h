@@ -2,7 +2,6 @@
 
 #include "BoardState.h"
 #include "Canvas.h"
-#include "Reset.h"
 
 namespace life {
 
@@ -15,20 +14,5 @@ void PaintBoard(Canvas& canvas, const BoardState& board);
 // NextGrid colour; call between ComputeNextGeneration and CommitNext.
 void PaintChanges(Canvas& canvas, const BoardState& board);
 void ShowIterationCount(TextBox& box, int32_t count);
-
-// The board's display on a canvas and a counter box.
-class CanvasDisplay : public BoardDisplay {
-public:
-    CanvasDisplay(const BoardState& board, Canvas& canvas, TextBox& counter)
-        : board_(board), canvas_(canvas), counter_(counter) {}
-    void ShowIterationCount(int32_t count) override;
-    void PaintBoard() override;
-    void PaintChanges();
-
-private:
-    const BoardState& board_;
-    Canvas& canvas_;
-    TextBox& counter_;
-};
 
 }  // namespace life
