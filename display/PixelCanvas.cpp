@@ -38,11 +38,12 @@ void PixelCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     // Out of line, so that the common case needs no stack frame.
     constexpr auto anyRectangle = [](PixelCanvas& self, int x1, int y1, int x2, int y2) __attribute__((noinline)) {
         if (x2 <= x1 || y2 <= y1) return;
-        self.Fill(x1, y1, x2, y2, self.pen_);
-        if (self.pen_ != self.brush_) self.Fill(x1 + 1, y1 + 1, x2 - 1, y2 - 1, self.brush_);
+        const int s = self.scale_;
+        self.Fill(x1 * s, y1 * s, x2 * s, y2 * s, self.pen_);
+        if (self.pen_ != self.brush_) self.Fill((x1 + 1) * s, (y1 + 1) * s, (x2 - 1) * s, (y2 - 1) * s, self.brush_);
     };
     const uint32_t brush = brush_;
-    if (pen_ != brush || x2 - x1 != Square || y2 - y1 != Square || x1 < 0 || y1 < 0 || x2 > width_ ||
+    if (scale_ != 1 || pen_ != brush || x2 - x1 != Square || y2 - y1 != Square || x1 < 0 || y1 < 0 || x2 > width_ ||
         y2 > height_)
         return anyRectangle(*this, x1, y1, x2, y2);
     const int stride = stride_;  // a local: the stores might otherwise alias it

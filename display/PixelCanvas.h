@@ -21,20 +21,24 @@ public:
         bool empty() const { return right <= left || bottom <= top; }
     };
 
-    PixelCanvas(uint32_t* pixels, int width, int height, int stridePixels)
-        : pixels_(pixels), width_(width), height_(height), stride_(stridePixels) {}
+    // width, height and stride count the buffer's pixels; the painters'
+    // coordinates are multiplied by scale, so that on a high-density screen
+    // each of their pixels is a whole scale × scale block.
+    PixelCanvas(uint32_t* pixels, int width, int height, int stridePixels, int scale = 1)
+        : pixels_(pixels), width_(width), height_(height), stride_(stridePixels), scale_(scale) {}
 
     void SetPenColour(Colour colour) override { pen_ = ToArgb(colour); }
     void SetBrushColour(Colour colour) override { brush_ = ToArgb(colour); }
     void Rectangle(int x1, int y1, int x2, int y2) override;
 
+    // In the buffer's pixels.
     Rect TakeDirty();
 
 private:
     void Fill(int x1, int y1, int x2, int y2, uint32_t argb);
 
     uint32_t* pixels_;
-    int width_, height_, stride_;
+    int width_, height_, stride_, scale_;
     uint32_t pen_ = 0xFF000000u, brush_ = 0xFFFFFFFFu;
     Rect dirty_;
 };

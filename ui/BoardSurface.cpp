@@ -13,21 +13,6 @@ constexpr int FrameMilliseconds = 16;
 
 }  // namespace
 
-// Takes the painters' logical pixels to the image's device pixels.
-class BoardSurface::ScaledCanvas : public life::Canvas {
-public:
-    ScaledCanvas(life::Canvas& inner, int scale) : inner_(inner), scale_(scale) {}
-    void SetPenColour(life::Colour c) override { inner_.SetPenColour(c); }
-    void SetBrushColour(life::Colour c) override { inner_.SetBrushColour(c); }
-    void Rectangle(int x1, int y1, int x2, int y2) override {
-        inner_.Rectangle(x1 * scale_, y1 * scale_, x2 * scale_, y2 * scale_);
-    }
-
-private:
-    life::Canvas& inner_;
-    int scale_;
-};
-
 BoardSurface::BoardSurface(QWidget* parent) : QWidget(parent) {
     // Every pixel comes from the image, so nothing beneath needs painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -46,13 +31,7 @@ void BoardSurface::Allocate(int scale) {
     image_.fill(Qt::black);
     image_.setDevicePixelRatio(scale);
     pixels_ = std::make_unique<life::PixelCanvas>(reinterpret_cast<uint32_t*>(image_.bits()), side, side,
-                                                  static_cast<int>(image_.bytesPerLine() / sizeof(uint32_t)));
-    scaled_ = std::make_unique<ScaledCanvas>(*pixels_, scale);
-}
-
-life::Canvas& BoardSurface::canvas() {
-    if (scale_ == 1) return *pixels_;
-    return *scaled_;
+                                                  static_cast<int>(image_.bytesPerLine() / sizeof(uint32_t)), scale);
 }
 
 void BoardSurface::Present() {

@@ -17,7 +17,7 @@ public:
     explicit BoardSurface(QWidget* parent = nullptr);
     ~BoardSurface() override;
 
-    life::Canvas& canvas();
+    life::Canvas& canvas() { return *pixels_; }
     // Device pixels: (BoardPixels × scale) square.
     const QImage& image() const { return image_; }
     int scale() const { return scale_; }
@@ -40,14 +40,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    class ScaledCanvas;
     void Allocate(int scale);
     int ScreenScale() const;
 
     QImage image_;
     int scale_ = 0;
     std::unique_ptr<life::PixelCanvas> pixels_;
-    std::unique_ptr<ScaledCanvas> scaled_;
     QElapsedTimer sinceFrame_;
     bool presenting_ = false;
 };
