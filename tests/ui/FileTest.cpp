@@ -48,6 +48,10 @@ protected:
         AnswerDialog(form->OpenDialog1, path);
         Click(form->ButtonOpen);
     }
+    bool Write(const char* name, const QByteArray& content) const {
+        QFile file(PathOf(name));
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    }
     static QByteArray Read(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -123,10 +127,7 @@ TEST_F(FileTest, ABadFileIsRejectedWithAReasonAndChangesNothing) {
     Click(form->ButtonStep);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile file(PathOf(c.name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.content);
-        file.close();
+        ASSERT_TRUE(Write(c.name, c.content));
         const life::BoardState before = Board;
         const QString counter = form->EditIterations->text();
         message.clear();
@@ -168,10 +169,7 @@ TEST_F(FileTest, OpenReadsPatternFilesCentredAsTheStartPattern) {
         SCOPED_TRACE(c.name);
         form->TrackBarTail->setValue(30);
         Click(form->ButtonStep);
-        QFile file(PathOf(c.name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.content);
-        file.close();
+        ASSERT_TRUE(Write(c.name, c.content));
         Open(PathOf(c.name));
         life::BoardState expected;
         expected.TailLength = 30;
@@ -197,10 +195,7 @@ TEST_F(FileTest, APatternThatDoesNotFitOrFollowsAnotherRuleIsRejected) {
     const life::BoardState before = Board;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile file(PathOf(c.name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.content);
-        file.close();
+        ASSERT_TRUE(Write(c.name, c.content));
         message.clear();
         AnswerMessageBox();
         Open(PathOf(c.name));
