@@ -372,12 +372,17 @@ void SaveMemoryFile() {
 void OpenMemoryFile() {
     const auto path = ChooseFile(Form1->OpenDialog1);
     if (!path) return;
+    OpenBoardFile(*path);
+}
+
+bool OpenBoardFile(const std::string& path) {
     // A memory file or a pattern; one that does not load whole leaves the
     // memory, the board and the counter as they were.
-    const life::FileResult result = life::LoadBoardFile(*path, Board.AliveValue(), Board.MemoryGrid);
+    const life::FileResult result = life::LoadBoardFile(path, Board.AliveValue(), Board.MemoryGrid);
     if (!result) {
         ShowFileFailure("Open", result);
-        return;
+        return false;
     }
     ResetBoard(life::ResetRecall);
+    return true;
 }

@@ -85,3 +85,7 @@ void StepOnce(ScreenRefresh refresh = ScreenRefresh::Now);
 void RunLoop();
 void SaveMemoryFile();
 void OpenMemoryFile();
+// Loads the file at path as Open does, from the dialog, the command line or a
+// drop: on success it becomes the memory and is recalled; on failure a message
+// box says why and nothing changes.
+bool OpenBoardFile(const std::string& path);
