@@ -2,11 +2,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
-#include <QMessageBox>
 #include <QShowEvent>
 #include <chrono>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -207,6 +204,8 @@ void TForm1::CreateControls() {
 
     OpenDialog1 = MakeFileDialog("OpenDialog1", QFileDialog::AcceptOpen, this);
     SaveDialog1 = MakeFileDialog("SaveDialog1", QFileDialog::AcceptSave, this);
+    dialogPrompts_ = std::make_unique<DialogPrompts>(OpenDialog1, SaveDialog1, this);
+    prompts_ = dialogPrompts_.get();
 
     // Tab order: Run, Step, Stop, the reset group, the counter, the speed bar,
     // the rabbit and glider pictures, the file group, the tail bar.
@@ -345,42 +344,30 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, i
 
 void TForm1::TrackBarTailChange() { life::ChangeTailLength(Board, TrackBarTail->value()); }
 
-void TForm1::ButtonSaveClick() { SaveMemoryFile(); }
-void TForm1::ButtonOpenClick() { OpenMemoryFile(); }
+void TForm1::ButtonSaveClick() { SaveMemoryFile(*prompts_); }
+void TForm1::ButtonOpenClick() { OpenMemoryFile(*prompts_); }
 
-namespace {
+void TForm1::SetPrompts(Prompts* prompts) { prompts_ = prompts ? prompts : dialogPrompts_.get(); }
 
-// The file the user picked in a dialog, or nothing when they cancelled.
-std::optional<std::string> ChooseFile(QFileDialog* dialog) {
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
-    return QFile::encodeName(dialog->selectedFiles().constFirst()).toStdString();
-}
-
-void ShowFileFailure(const char* title, const life::FileResult& result) {
-    QMessageBox::warning(Form1, QString::fromLatin1(title), QString::fromLocal8Bit(result.Reason()));
-}
-
-}  // namespace
-
-void SaveMemoryFile() {
-    const auto path = ChooseFile(Form1->SaveDialog1);
+void SaveMemoryFile(Prompts& prompts) {
+    const auto path = prompts.FileToSave();
     if (!path) return;
     const life::FileResult result = life::WriteMemoryFile(*path, Board.MemoryGrid);
-    if (!result) ShowFileFailure("Save", result);
+    if (!result) prompts.ShowFailure("Save", result.Reason());
 }
 
-void OpenMemoryFile() {
-    const auto path = ChooseFile(Form1->OpenDialog1);
+void OpenMemoryFile(Prompts& prompts) {
+    const auto path = prompts.FileToOpen();
     if (!path) return;
-    OpenBoardFile(*path);
+    OpenBoardFile(prompts, *path);
 }
 
-bool OpenBoardFile(const std::string& path) {
+bool OpenBoardFile(Prompts& prompts, const std::string& path) {
     // A memory file or a pattern; one that does not load whole leaves the
     // memory, the board and the counter as they were.
     const life::FileResult result = life::LoadBoardFile(path, Board.AliveValue(), Board.MemoryGrid);
     if (!result) {
-        ShowFileFailure("Open", result);
+        prompts.ShowFailure("Open", result.Reason());
         return false;
     }
     ResetBoard(life::ResetRecall);

@@ -8,10 +8,13 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QWidget>
+#include <memory>
+#include <string>
 
 #include "BoardState.h"
 #include "BoardSurface.h"
 #include "PictureLabel.h"
+#include "Prompts.h"
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -61,6 +64,11 @@ public slots:
     void ButtonSaveClick();
     void ButtonOpenClick();
 
+    // Where the window asks for files and tells of failures; nullptr restores
+    // the real dialogs. The window does not own a prompts object set here.
+    void SetPrompts(Prompts* prompts);
+    Prompts& prompts() { return *prompts_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -70,6 +78,8 @@ private:
     void ConnectEvents();
     void DescribeControls();
     bool shown_ = false;
+    std::unique_ptr<DialogPrompts> dialogPrompts_;
+    Prompts* prompts_ = nullptr;
 };
 
 // The one window and the one board of the program.
@@ -83,9 +93,9 @@ void PaintBoard();
 void ResetBoard(life::ResetMode mode);
 void StepOnce(ScreenRefresh refresh = ScreenRefresh::Now);
 void RunLoop();
-void SaveMemoryFile();
-void OpenMemoryFile();
+void SaveMemoryFile(Prompts& prompts);
+void OpenMemoryFile(Prompts& prompts);
 // Loads the file at path as Open does, from the dialog, the command line or a
-// drop: on success it becomes the memory and is recalled; on failure a message
-// box says why and nothing changes.
-bool OpenBoardFile(const std::string& path);
+// drop: on success it becomes the memory and is recalled; on failure prompts
+// says why and nothing changes.
+bool OpenBoardFile(Prompts& prompts, const std::string& path);

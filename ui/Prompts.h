@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+class QFileDialog;
+class QWidget;
+
+// What the window asks of the user around files. The window owns a
+// DialogPrompts; tests hand it a fake that answers at once.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // The file to read or to write, in the file system's encoding; nothing
+    // when the user cancelled.
+    virtual std::optional<std::string> FileToOpen() = 0;
+    virtual std::optional<std::string> FileToSave() = 0;
+    // Tells the user why an action failed; title names the action ("Open").
+    virtual void ShowFailure(const std::string& title, const std::string& reason) = 0;
+};
+
+// Prompts on Qt's file dialogs and message boxes.
+class DialogPrompts : public Prompts {
+public:
+    DialogPrompts(QFileDialog* openDialog, QFileDialog* saveDialog, QWidget* owner);
+    std::optional<std::string> FileToOpen() override;
+    std::optional<std::string> FileToSave() override;
+    void ShowFailure(const std::string& title, const std::string& reason) override;
+
+private:
+    QFileDialog* openDialog_;
+    QFileDialog* saveDialog_;
+    QWidget* owner_;
+};
