@@ -174,15 +174,21 @@ double ChangedCells(const Scenario& scenario) {
     return static_cast<double>(changed) / static_cast<double>(ring.size());
 }
 
-// The window's canvas is this same class over a QImage's pixels.
+// The window's canvas is this same class over a QImage's pixels; at scale 2,
+// as on a high-density screen, each cell is 10 x 10 device pixels.
 struct Image {
-    std::vector<uint32_t> pixels = std::vector<uint32_t>(BoardPixels * BoardPixels);
-    PixelCanvas canvas{pixels.data(), BoardPixels, BoardPixels, BoardPixels};
+    explicit Image(int scale)
+        : side(BoardPixels * scale),
+          pixels(static_cast<size_t>(side) * static_cast<size_t>(side)),
+          canvas(pixels.data(), side, side, side, scale) {}
+    int side;
+    std::vector<uint32_t> pixels;
+    PixelCanvas canvas;
 };
 
-Image& TheImage() {
-    static Image image;
-    return image;
+Image& TheImage(int scale = 1) {
+    static Image one(1), two(2);
+    return scale == 2 ? two : one;
 }
 
 void RegisterAll() {
@@ -233,27 +239,33 @@ void RegisterAll() {
                 CommitNext(board);
             });
         })->UseManualTime();
-        const std::string paint = std::string("PaintChanges/") + scenario->name;
-        benchmark::RegisterBenchmark(paint.c_str(), [scenario](benchmark::State& state) {
-            state.counters["changed_cells"] = ChangedCells(*scenario);
-            TimeOverRing(
-                state, *scenario, [](BoardState& board) { PaintChanges(TheImage().canvas, board); },
-                [](BoardState& board) { ComputeNextGeneration(board); });
+        for (int scale : {1, 2}) {
+            const std::string paint =
+                std::string("PaintChanges/") + scenario->name + (scale == 1 ? "" : "/scale_" + std::to_string(scale));
+            benchmark::RegisterBenchmark(paint.c_str(), [scenario, scale](benchmark::State& state) {
+                state.counters["changed_cells"] = ChangedCells(*scenario);
+                TimeOverRing(
+                    state, *scenario, [scale](BoardState& board) { PaintChanges(TheImage(scale).canvas, board); },
+                    [](BoardState& board) { ComputeNextGeneration(board); });
+            })->UseManualTime();
+        }
+    }
+    for (int scale : {1, 2}) {
+        const std::string name = std::string("PaintBoard/random_T50") + (scale == 1 ? "" : "/scale_2");
+        benchmark::RegisterBenchmark(name.c_str(), [scale](benchmark::State& state) {
+            const Ring ring = RandomT50().make();
+            BoardState board = RandomBoard(50);
+            size_t i = 0;
+            for (auto _ : state) {
+                board.CurrentGrid = ring[i++ % ring.size()].current;
+                const auto start = Clock::now();
+                PaintBoard(TheImage(scale).canvas, board);
+                const auto stop = Clock::now();
+                benchmark::DoNotOptimize(TheImage(scale).pixels.data());
+                state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+            }
         })->UseManualTime();
     }
-    benchmark::RegisterBenchmark("PaintBoard/random_T50", [](benchmark::State& state) {
-        const Ring ring = RandomT50().make();
-        BoardState board = RandomBoard(50);
-        size_t i = 0;
-        for (auto _ : state) {
-            board.CurrentGrid = ring[i++ % ring.size()].current;
-            const auto start = Clock::now();
-            PaintBoard(TheImage().canvas, board);
-            const auto stop = Clock::now();
-            benchmark::DoNotOptimize(TheImage().pixels.data());
-            state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
-        }
-    })->UseManualTime();
 }
 
 int WriteSoup(const char* path) {

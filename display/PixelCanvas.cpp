@@ -1,6 +1,8 @@
 #include "PixelCanvas.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace life {
 
@@ -22,6 +24,17 @@ void Grow(PixelCanvas::Rect& dirty, int x1, int y1, int x2, int y2) {
     if (y2 > dirty.bottom) dirty.bottom = y2;
 }
 
+// A board cell at scale Side / Square, with the size known to the compiler.
+template <int Side>
+void FillSquare(uint32_t* row, int stride, uint32_t colour) {
+    for (int y = 0; y < Side; ++y, row += stride)
+        for (int x = 0; x < Side; ++x) row[x] = colour;
+}
+
+void FillSquare(uint32_t* row, int stride, int side, uint32_t colour) {
+    for (int y = 0; y < side; ++y, row += stride) std::fill_n(row, side, colour);
+}
+
 }  // namespace
 
 void PixelCanvas::Fill(int x1, int y1, int x2, int y2, uint32_t argb) {
@@ -38,19 +51,30 @@ void PixelCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     // Out of line, so that the common case needs no stack frame.
     constexpr auto anyRectangle = [](PixelCanvas& self, int x1, int y1, int x2, int y2) __attribute__((noinline)) {
         if (x2 <= x1 || y2 <= y1) return;
-        const int s = self.scale_;
-        self.Fill(x1 * s, y1 * s, x2 * s, y2 * s, self.pen_);
-        if (self.pen_ != self.brush_) self.Fill((x1 + 1) * s, (y1 + 1) * s, (x2 - 1) * s, (y2 - 1) * s, self.brush_);
+        // Far outside the buffer a coordinate times the scale would overflow;
+        // any value past the edge clips alike.
+        const auto scaled = [s = int64_t{self.scale_}](int v) {
+            return static_cast<int>(std::clamp<int64_t>(v * s, -1, std::numeric_limits<int>::max()));
+        };
+        self.Fill(scaled(x1), scaled(y1), scaled(x2), scaled(y2), self.pen_);
+        if (self.pen_ != self.brush_)
+            self.Fill(scaled(x1 + 1), scaled(y1 + 1), scaled(x2 - 1), scaled(y2 - 1), self.brush_);
     };
     const uint32_t brush = brush_;
-    if (scale_ != 1 || pen_ != brush || x2 - x1 != Square || y2 - y1 != Square || x1 < 0 || y1 < 0 || x2 > width_ ||
-        y2 > height_)
+    // x1 and y1 first: with them not negative, the widths cannot overflow.
+    if (x1 < 0 || y1 < 0 || pen_ != brush || x2 - x1 != Square || y2 - y1 != Square || x2 > fullCellsWide_ ||
+        y2 > fullCellsHigh_)
         return anyRectangle(*this, x1, y1, x2, y2);
     const int stride = stride_;  // a local: the stores might otherwise alias it
-    uint32_t* row = pixels_ + y1 * stride + x1;
-    for (int y = 0; y < Square; ++y, row += stride)
-        for (int x = 0; x < Square; ++x) row[x] = brush;
-    Grow(dirty_, x1, y1, x2, y2);
+    const int s = scale_;
+    uint32_t* corner = pixels_ + y1 * s * stride + x1 * s;
+    switch (s) {
+        case 1: FillSquare<Square>(corner, stride, brush); break;
+        case 2: FillSquare<2 * Square>(corner, stride, brush); break;
+        case 3: FillSquare<3 * Square>(corner, stride, brush); break;
+        default: FillSquare(corner, stride, Square * s, brush); break;
+    }
+    Grow(dirty_, x1 * s, y1 * s, x2 * s, y2 * s);
 }
 
 PixelCanvas::Rect PixelCanvas::TakeDirty() {

@@ -25,7 +25,13 @@ public:
     // coordinates are multiplied by scale, so that on a high-density screen
     // each of their pixels is a whole scale × scale block.
     PixelCanvas(uint32_t* pixels, int width, int height, int stridePixels, int scale = 1)
-        : pixels_(pixels), width_(width), height_(height), stride_(stridePixels), scale_(scale) {}
+        : pixels_(pixels),
+          width_(width),
+          height_(height),
+          stride_(stridePixels),
+          scale_(scale < 1 ? 1 : scale),
+          fullCellsWide_(width / scale_),
+          fullCellsHigh_(height / scale_) {}
 
     void SetPenColour(Colour colour) override { pen_ = ToArgb(colour); }
     void SetBrushColour(Colour colour) override { brush_ = ToArgb(colour); }
@@ -39,6 +45,8 @@ private:
 
     uint32_t* pixels_;
     int width_, height_, stride_, scale_;
+    // How far the painters' coordinates reach before a scaled pixel is cut.
+    int fullCellsWide_, fullCellsHigh_;
     uint32_t pen_ = 0xFF000000u, brush_ = 0xFFFFFFFFu;
     Rect dirty_;
 };

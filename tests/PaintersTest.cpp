@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <tuple>
@@ -42,11 +46,40 @@ BoardState VariedBoard() {
     return board;
 }
 
+// A board image at scale × scale device pixels per painter's pixel, each row
+// padded past the board as a QImage's may be: the padding must stay untouched.
+constexpr uint32_t Untouched = 0xDEADBEEF;
 struct ImageCanvas {
-    std::vector<uint32_t> pixels = std::vector<uint32_t>(BoardPixels * BoardPixels, 0xDEADBEEF);
-    PixelCanvas canvas{pixels.data(), BoardPixels, BoardPixels, BoardPixels};
-    uint32_t At(int px, int py) const { return pixels[py * BoardPixels + px]; }
+    explicit ImageCanvas(int scale = 1) : scale(scale), side(BoardPixels * scale), stride(side + 3) {}
+    int scale, side, stride;
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(static_cast<size_t>(stride) * side, Untouched);
+    PixelCanvas canvas{pixels.data(), side, side, stride, scale};
+    uint32_t At(int px, int py) const { return pixels[static_cast<size_t>(py) * stride + px]; }
+    // Empty when every device pixel holds what colourOf gives its cell, and
+    // the padding is untouched; else the first pixel that does not.
+    template <class ColourOf>
+    std::string Mismatch(ColourOf colourOf) const {
+        for (int py = 0; py < side; ++py)
+            for (int px = 0; px < stride; ++px) {
+                const int x = px / scale / CellPixels, y = py / scale / CellPixels;
+                const uint32_t expected = px < side ? colourOf(x, y) : Untouched;
+                if (At(px, py) != expected)
+                    return "device pixel (" + std::to_string(px) + ", " + std::to_string(py) + ") of cell [" +
+                           std::to_string(x) + "][" + std::to_string(y) + "] is " + Hex(At(px, py)) + ", not " +
+                           Hex(expected);
+            }
+        return {};
+    }
+    static std::string Hex(uint32_t argb) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08X", argb);
+        return text;
+    }
 };
+
+class AtScale : public ::testing::TestWithParam<int> {};
+
+std::string ScaleName(const ::testing::TestParamInfo<int>& info) { return "scale_" + std::to_string(info.param); }
 
 TEST(PaintBoard, DrawsAllCellsAsSolidSquaresInTheirColours) {
     const BoardState board = VariedBoard();
@@ -62,14 +95,19 @@ TEST(PaintBoard, DrawsAllCellsAsSolidSquaresInTheirColours) {
     EXPECT_EQ(std::tie(recording.calls[1].x1, recording.calls[1].y1), std::make_tuple(0, 5));
     EXPECT_EQ(std::tie(recording.calls[100].x1, recording.calls[100].y1), std::make_tuple(5, 0));
 
-    ImageCanvas image;
+}
+
+// A PixelCanvas is drawn on by a path of its own at each whole scale; every
+// device pixel must be what drawing through the interface gives.
+TEST_P(AtScale, PaintBoardFillsEveryDevicePixelOfEachCell) {
+    const BoardState board = VariedBoard();
+    ImageCanvas image(GetParam());
     PaintBoard(image.canvas, board);
-    for (int py = 0; py < BoardPixels; ++py)
-        for (int px = 0; px < BoardPixels; ++px) {
-            const int32_t value = board.CurrentGrid[px / CellPixels][py / CellPixels];
-            ASSERT_EQ(image.At(px, py), ToArgb(CellColour(value, board.TailLength)))
-                << "pixel (" << px << ", " << py << ") value " << value;
-        }
+    EXPECT_EQ(image.Mismatch([&](int x, int y) { return ToArgb(CellColour(board.CurrentGrid[x][y], board.TailLength)); }),
+              "");
+    const auto dirty = image.canvas.TakeDirty();
+    EXPECT_EQ(std::tie(dirty.left, dirty.top, dirty.right, dirty.bottom),
+              std::make_tuple(0, 0, image.side, image.side));
 }
 
 TEST(PaintChanges, DrawsExactlyTheChangedCellsInTheirNextColour) {
@@ -103,9 +141,7 @@ TEST(PaintChanges, LeavesUnchangedCellsStale) {
     EXPECT_EQ(image.At(14, 15), 0xDEADBEEFu);
 }
 
-// A PixelCanvas is drawn on by a path of its own; it must give the pixels
-// and the dirty box that drawing cell by cell through the interface gives.
-TEST(PaintChanges, OnAPixelCanvasPaintsEveryChangedCellAndNothingElse) {
+TEST_P(AtScale, PaintChangesPaintsEveryChangedCellAndNothingElse) {
     const int32_t extremes[] = {INT32_MIN, -1, INT32_MAX};
     for (int32_t tail : {0, 1, 50, MaxTailLength}) {
         BoardState board;
@@ -126,69 +162,96 @@ TEST(PaintChanges, OnAPixelCanvasPaintsEveryChangedCellAndNothingElse) {
         for (auto [x, y] : {std::pair{0, 0}, std::pair{GridSize - 1, GridSize - 1}})
             board.NextGrid[x][y] = board.CurrentGrid[x][y] == 0 ? board.AliveValue() : 0;
 
-        ImageCanvas image;
+        ImageCanvas image(GetParam());
         PaintChanges(image.canvas, board);
         const auto dirty = image.canvas.TakeDirty();
         EXPECT_EQ(std::tie(dirty.left, dirty.top, dirty.right, dirty.bottom),
-                  std::make_tuple(0, 0, BoardPixels, BoardPixels))
+                  std::make_tuple(0, 0, image.side, image.side))
             << "tail " << tail;
-        for (int py = 0; py < BoardPixels; ++py)
-            for (int px = 0; px < BoardPixels; ++px) {
-                const int x = px / CellPixels, y = py / CellPixels;
-                const bool changed = board.NextGrid[x][y] != board.CurrentGrid[x][y];
-                const uint32_t expected =
-                    changed ? ToArgb(CellColour(board.NextGrid[x][y], tail)) : 0xDEADBEEFu;
-                ASSERT_EQ(image.At(px, py), expected) << "tail " << tail << ", cell [" << x << "][" << y << "] "
-                                                      << board.CurrentGrid[x][y] << " -> " << board.NextGrid[x][y];
-            }
+        EXPECT_EQ(image.Mismatch([&](int x, int y) {
+            return board.NextGrid[x][y] != board.CurrentGrid[x][y] ? ToArgb(CellColour(board.NextGrid[x][y], tail))
+                                                                   : Untouched;
+        }),
+                  "")
+            << "tail " << tail;
     }
 }
 
-TEST(PixelCanvas, RectangleHasExclusiveEdgesPenOutlineAndClips) {
-    std::vector<uint32_t> pixels(8 * 6, 0);
-    PixelCanvas canvas(pixels.data(), 8, 6, 8);
+// The painter's pixels at each scale: a pixel of the picture is a scale ×
+// scale block of the buffer.
+void ExpectPicture(const std::vector<uint32_t>& pixels, int width, int height, int scale,
+                   const std::vector<std::string>& picture) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = pixels[y * width + x];
+            const char c = p == 0 ? '.' : p == 0xFFFF0000u ? 'R' : p == 0xFF0000FFu ? 'B' : p == 0xFFFFFFFFu ? 'W' : '?';
+            ASSERT_EQ(c, picture[y / scale][x / scale]) << "device pixel (" << x << ", " << y << ")";
+        }
+}
+
+TEST_P(AtScale, RectangleHasExclusiveEdgesPenOutlineAndClips) {
+    const int scale = GetParam(), width = 8 * scale, height = 6 * scale;
+    std::vector<uint32_t> pixels(width * height, 0);
+    PixelCanvas canvas(pixels.data(), width, height, width, scale);
     canvas.SetPenColour(PackColour(255, 0, 0));
     canvas.SetBrushColour(PackColour(0, 0, 255));
     canvas.Rectangle(1, 1, 5, 5);
     canvas.SetPenColour(White);
     canvas.SetBrushColour(White);
     canvas.Rectangle(6, 4, 20, 20);  // clipped at the right and bottom
-    const std::vector<std::string> expected = {
-        "........",  //
-        ".RRRR...",  //
-        ".RBBR...",  //
-        ".RBBR...",  //
-        ".RRRR.WW",  //
-        "......WW",
-    };
-    for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const uint32_t p = pixels[y * 8 + x];
-            const char c = p == 0 ? '.' : p == 0xFFFF0000u ? 'R' : p == 0xFF0000FFu ? 'B' : p == 0xFFFFFFFFu ? 'W' : '?';
-            EXPECT_EQ(c, expected[y][x]) << "(" << x << ", " << y << ")";
-        }
+    ExpectPicture(pixels, width, height, scale,
+                  {
+                      "........",  //
+                      ".RRRR...",  //
+                      ".RBBR...",  //
+                      ".RBBR...",  //
+                      ".RRRR.WW",  //
+                      "......WW",
+                  });
     const auto dirty = canvas.TakeDirty();
-    EXPECT_EQ(std::tie(dirty.left, dirty.top, dirty.right, dirty.bottom), std::make_tuple(1, 1, 8, 6));
+    EXPECT_EQ(std::tie(dirty.left, dirty.top, dirty.right, dirty.bottom),
+              std::make_tuple(scale, scale, width, height));
     EXPECT_TRUE(canvas.TakeDirty().empty());
 }
 
-TEST(PixelCanvas, CellSizedSquareIsClippedAtEveryEdge) {
-    constexpr int Width = 8, Height = 6;
-    const std::pair<int, int> corners[] = {{-2, 1}, {1, -3}, {5, 0}, {2, 4}, {-4, -4}, {6, 3}, {20, 0}};
+// Squares of a cell's size take the fast path where they fit; where they do
+// not, on any side, the cut must fall on the buffer's edge, also when the
+// buffer ends within a scaled pixel and when the coordinates are far out.
+TEST_P(AtScale, CellSizedSquareIsClippedAtEveryEdge) {
+    const int scale = GetParam();
+    const int width = 8 * scale + scale / 2, height = 6 * scale + (scale > 1);
+    const std::pair<int, int> corners[] = {{-2, 1},          {1, -3},      {5, 0},     {2, 4},
+                                           {3, 1},           {-4, -4},     {6, 3},     {20, 0},
+                                           {INT_MAX - 5, 0}, {0, INT_MAX - 5}, {INT_MIN, 0}, {0, INT_MIN + 1}};
     for (auto [left, top] : corners) {
-        std::vector<uint32_t> pixels(Width * Height, 0);
-        PixelCanvas canvas(pixels.data(), Width, Height, Width);
+        std::vector<uint32_t> pixels(width * height, 0);
+        PixelCanvas canvas(pixels.data(), width, height, width, scale);
         canvas.SetPenColour(White);
         canvas.SetBrushColour(White);
         canvas.Rectangle(left, top, left + 5, top + 5);
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x) {
-                const bool inside = x >= left && x < left + 5 && y >= top && y < top + 5;
-                EXPECT_EQ(pixels[y * Width + x], inside ? 0xFFFFFFFFu : 0u)
-                    << "square at (" << left << ", " << top << "), pixel (" << x << ", " << y << ")";
+        const int64_t x1 = int64_t{left} * scale, y1 = int64_t{top} * scale;
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool inside = x >= x1 && x < x1 + 5 * scale && y >= y1 && y < y1 + 5 * scale;
+                if (pixels[y * width + x] != (inside ? 0xFFFFFFFFu : 0u) && wrong++ == 0)
+                    ADD_FAILURE() << "square at (" << left << ", " << top << "), device pixel (" << x << ", " << y
+                                  << ") should be " << (inside ? "white" : "untouched");
             }
+        const auto dirty = canvas.TakeDirty();
+        if (x1 < width && y1 < height && x1 + 5 * scale > 0 && y1 + 5 * scale > 0)
+            EXPECT_EQ(std::tie(dirty.left, dirty.top, dirty.right, dirty.bottom),
+                      std::make_tuple(static_cast<int>(std::max<int64_t>(x1, 0)),
+                                      static_cast<int>(std::max<int64_t>(y1, 0)),
+                                      static_cast<int>(std::min<int64_t>(x1 + 5 * scale, width)),
+                                      static_cast<int>(std::min<int64_t>(y1 + 5 * scale, height))))
+                << "square at (" << left << ", " << top << ")";
+        else
+            EXPECT_TRUE(dirty.empty()) << "square at (" << left << ", " << top << ")";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PixelCanvas, AtScale, ::testing::Values(1, 2, 3, 4), ScaleName);
 
 TEST(ShowIterationCount, FormatsPlainDecimal) {
     StringBox box;
