@@ -14,6 +14,8 @@ inline constexpr int32_t MaxTailLength = 100;
 // column's cells are contiguous.
 using CellGrid = std::array<std::array<int32_t, GridSize>, GridSize>;
 
+// The numbers are the design's own and 1 names no reset: they are names, not
+// a count, so nothing may loop over 0 … 2 or index a table by a mode.
 enum ResetMode : int32_t { ResetDead = 0, ResetRandom = 2, ResetRecall = 3 };
 
 enum PatternKind : int32_t { PatternNone = 0, PatternGlider = 1, PatternRabbits = 2 };

@@ -13,8 +13,8 @@ int32_t CountLiveNeighbours(const BoardState& board, int x, int y);
 // in cells edited by a click); a value above the alive value is left alone.
 void ComputeNextGeneration(BoardState& board);
 
-// The rule written cell by cell exactly as it reads; the fast version must
-// match it for every input.
+// The rule written plainly, cell by cell: the fast version must match it for
+// every input.
 void ComputeNextGenerationReference(BoardState& board);
 
 void CommitNext(BoardState& board);

@@ -15,6 +15,10 @@ Colour FadeColour(int32_t value, int32_t tail) {
     if (v < 1024) return PackColour(u - 768, 255, 0);
     if (v < 1280) return PackColour(255, 1279 - u, 0);
     if (v < 1536) return PackColour(255, 0, u - 1280);
+    // 1537, not 1536: v = 1792, which every cell reaches the generation after
+    // it dies (value = tail), gives green 1792 - 1537 = 255 and so white, the
+    // colour of a live cell. v = 1536 gives white as well (-1 keeps its low
+    // byte, 255) and v = 1537 pure magenta.
     return PackColour(255, u - 1537, 255);
 }
 

@@ -6,7 +6,8 @@
 
 namespace life {
 
-// 0xFFRRGGBB, the layout of a 32-bit RGB image.
+// A buffer pixel, in the layout of a 32-bit RGB image: 0xFFRRGGBB, red
+// above blue, the other way round from a Colour's 0xBBGGRR.
 constexpr uint32_t ToArgb(Colour c) {
     return 0xFF000000u | RedOf(c) << 16 | GreenOf(c) << 8 | BlueOf(c);
 }
@@ -47,7 +48,7 @@ private:
     int width_, height_, stride_, scale_;
     // How far the painters' coordinates reach before a scaled pixel is cut.
     int fullCellsWide_, fullCellsHigh_;
-    uint32_t pen_ = 0xFF000000u, brush_ = 0xFFFFFFFFu;
+    uint32_t pen_ = ToArgb(Black), brush_ = ToArgb(White);
     Rect dirty_;
 };
 

@@ -135,8 +135,8 @@ TEST(PaintChanges, LeavesUnchangedCellsStale) {
     board.NextGrid[3][3] = board.AliveValue();
     ImageCanvas image;
     PaintChanges(image.canvas, board);
-    EXPECT_EQ(image.At(15, 15), 0xFFFFFFFFu);
-    EXPECT_EQ(image.At(19, 19), 0xFFFFFFFFu);
+    EXPECT_EQ(image.At(15, 15), ToArgb(White));
+    EXPECT_EQ(image.At(19, 19), ToArgb(White));
     EXPECT_EQ(image.At(20, 20), 0xDEADBEEFu);
     EXPECT_EQ(image.At(14, 15), 0xDEADBEEFu);
 }
@@ -184,7 +184,11 @@ void ExpectPicture(const std::vector<uint32_t>& pixels, int width, int height, i
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const uint32_t p = pixels[y * width + x];
-            const char c = p == 0 ? '.' : p == 0xFFFF0000u ? 'R' : p == 0xFF0000FFu ? 'B' : p == 0xFFFFFFFFu ? 'W' : '?';
+            const char c = p == 0                               ? '.'
+                           : p == ToArgb(PackColour(255, 0, 0)) ? 'R'
+                           : p == ToArgb(PackColour(0, 0, 255)) ? 'B'
+                           : p == ToArgb(White)                 ? 'W'
+                                                                : '?';
             ASSERT_EQ(c, picture[y / scale][x / scale]) << "device pixel (" << x << ", " << y << ")";
         }
 }
@@ -234,7 +238,7 @@ TEST_P(AtScale, CellSizedSquareIsClippedAtEveryEdge) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const bool inside = x >= x1 && x < x1 + 5 * scale && y >= y1 && y < y1 + 5 * scale;
-                if (pixels[y * width + x] != (inside ? 0xFFFFFFFFu : 0u) && wrong++ == 0)
+                if (pixels[y * width + x] != (inside ? ToArgb(White) : 0u) && wrong++ == 0)
                     ADD_FAILURE() << "square at (" << left << ", " << top << "), device pixel (" << x << ", " << y
                                   << ") should be " << (inside ? "white" : "untouched");
             }
