@@ -191,6 +191,46 @@ Image& TheImage(int scale = 1) {
     return scale == 2 ? two : one;
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Scale 2 against scale 1 in one benchmark, so that both see the same load
+// on a shared machine: the scales take turns over the ring, each turn after
+// an untimed pass that brings its image back into the caches, as the window
+// keeps drawing into one image. The counter is the median time of a paint
+// at scale 2 over four times that at scale 1: its cost per device pixel
+// relative to scale 1.
+void ComparePerDevicePixel(benchmark::State& state, const Scenario& scenario,
+                           void (*paint)(Canvas&, const BoardState&), bool computeFirst) {
+    const Ring ring = scenario.make();
+    BoardState board;
+    board.TailLength = board.PreviousTailLength = scenario.tail;
+    std::vector<double> times[2];
+    for (auto _ : state) {
+        double spent = 0;
+        for (int scale : {1, 2}) {
+            for (bool timed : {false, true})
+                for (const Grids& from : ring) {
+                    board.CurrentGrid = from.current;
+                    board.NextGrid = from.next;
+                    if (computeFirst) ComputeNextGeneration(board);
+                    const auto start = Clock::now();
+                    paint(TheImage(scale).canvas, board);
+                    const auto stop = Clock::now();
+                    benchmark::DoNotOptimize(TheImage(scale).pixels.data());
+                    if (!timed) continue;
+                    const double seconds = std::chrono::duration<double>(stop - start).count();
+                    times[scale - 1].push_back(seconds);
+                    spent += seconds;
+                }
+        }
+        state.SetIterationTime(spent);
+    }
+    state.counters["per_device_pixel_2_over_1"] = Median(times[1]) / (4 * Median(times[0]));
+}
+
 void RegisterAll() {
     for (const Scenario* scenario : {&RandomT50(), &RandomT0(), &StillLifesT50()}) {
         for (auto [side, compute] : {std::pair{"fast", &ComputeNextGeneration},
@@ -250,6 +290,15 @@ void RegisterAll() {
             })->UseManualTime();
         }
     }
+    for (const Scenario* scenario : {&RandomT50(), &FreshT50()}) {
+        const std::string name = std::string("PaintChanges/") + scenario->name + "/scale_2_over_1";
+        benchmark::RegisterBenchmark(name.c_str(), [scenario](benchmark::State& state) {
+            ComparePerDevicePixel(state, *scenario, &PaintChanges, true);
+        })->UseManualTime();
+    }
+    benchmark::RegisterBenchmark("PaintBoard/random_T50/scale_2_over_1", [](benchmark::State& state) {
+        ComparePerDevicePixel(state, RandomT50(), &PaintBoard, false);
+    })->UseManualTime();
     for (int scale : {1, 2}) {
         const std::string name = std::string("PaintBoard/random_T50") + (scale == 1 ? "" : "/scale_2");
         benchmark::RegisterBenchmark(name.c_str(), [scale](benchmark::State& state) {

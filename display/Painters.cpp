@@ -80,6 +80,40 @@ void PaintChangesOn(Target target, const BoardState& board) {
     }
 }
 
+// The squares do not overlap, so the order they are drawn in shows nowhere
+// but in the time. Above scale 1 the image outgrows the caches, and a column
+// of cells steps a whole image row, past what the hardware prefetches, for
+// each row of pixels: there a row of cells at a time fills the pixels in the
+// order they lie in memory. At scale 1 the columns, which match the grids'
+// layout, are a little faster.
+void PaintBoardByRows(ExactPixelCanvas target, const BoardState& board) {
+    const ColourTable colours(board.TailLength);
+    for (int y = 0; y < GridSize; ++y)
+        for (int x = 0; x < GridSize; ++x) target.Cell(x, y, colours.Of(board.CurrentGrid[x][y]));
+}
+
+void PaintChangesByRows(ExactPixelCanvas target, const BoardState& board) {
+    const ColourTable colours(board.TailLength);
+    for (int y = 0; y < GridSize; ++y) {
+        std::array<uint8_t, GridSize> changed;
+        int count = 0;
+        for (int x = 0; x < GridSize; ++x) {
+            changed[count] = static_cast<uint8_t>(x);
+            count += board.NextGrid[x][y] != board.CurrentGrid[x][y];
+        }
+        for (int i = 0; i < count; ++i) {
+            const int x = changed[i];
+            target.Cell(x, y, colours.Of(board.NextGrid[x][y]));
+        }
+    }
+}
+
+using Painter = void (*)(ExactPixelCanvas, const BoardState&);
+
+void PaintOnPixelCanvas(PixelCanvas& canvas, const BoardState& board, Painter byColumns, Painter byRows) {
+    (canvas.Scale() == 1 ? byColumns : byRows)(ExactPixelCanvas{canvas}, board);
+}
+
 }  // namespace
 
 Colour CellColour(int32_t value, int32_t tail) {
@@ -94,14 +128,15 @@ void PaintCell(Canvas& canvas, const BoardState& board, int x, int y, int32_t va
 
 void PaintBoard(Canvas& canvas, const BoardState& board) {
     if (typeid(canvas) == typeid(PixelCanvas))
-        PaintBoardOn(ExactPixelCanvas{static_cast<PixelCanvas&>(canvas)}, board);
+        PaintOnPixelCanvas(static_cast<PixelCanvas&>(canvas), board, PaintBoardOn<ExactPixelCanvas>, PaintBoardByRows);
     else
         PaintBoardOn(AnyCanvas{canvas}, board);
 }
 
 void PaintChanges(Canvas& canvas, const BoardState& board) {
     if (typeid(canvas) == typeid(PixelCanvas))
-        PaintChangesOn(ExactPixelCanvas{static_cast<PixelCanvas&>(canvas)}, board);
+        PaintOnPixelCanvas(static_cast<PixelCanvas&>(canvas), board, PaintChangesOn<ExactPixelCanvas>,
+                           PaintChangesByRows);
     else
         PaintChangesOn(AnyCanvas{canvas}, board);
 }

@@ -38,6 +38,8 @@ public:
     void SetBrushColour(Colour colour) override { brush_ = ToArgb(colour); }
     void Rectangle(int x1, int y1, int x2, int y2) override;
 
+    int Scale() const { return scale_; }
+
     // In the buffer's pixels.
     Rect TakeDirty();
 

@@ -129,7 +129,7 @@ TEST(ResetBoard, RandomIsAboutHalfAliveOnlyAliveOrDeadAndDiffersBetweenSeeds) {
     RecordingDisplay d3(again);
     SeedRandomWith(11);
     ResetBoard(again, ResetRandom, d3);
-    EXPECT_EQ(again.CurrentGrid, first.CurrentGrid);
+    EXPECT_EQ(testing::GridDifference(again.CurrentGrid, first.CurrentGrid), "") << "the same seed";
 }
 
 TEST(RandomBelow, StaysInRange) {

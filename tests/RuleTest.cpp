@@ -7,6 +7,7 @@
 
 #include "BoardPictures.h"
 #include "Rule.h"
+#include "TestSupport.h"
 
 namespace life {
 namespace {
@@ -60,7 +61,7 @@ TEST(ComputeNextGeneration, BlinkerTurnsAndItsEndsFade) {
     // A rebirth restarts the tail at its top.
     EXPECT_EQ(board.CurrentGrid[10][10], 50);
     EXPECT_EQ(board.CurrentGrid[11][9], 51);
-    EXPECT_EQ(board.NextGrid, board.CurrentGrid);
+    EXPECT_EQ(testing::GridDifference(board.NextGrid, board.CurrentGrid), "");
 }
 
 TEST(ComputeNextGeneration, DeadCellCountsDownThroughTheWholeTail) {
@@ -201,7 +202,7 @@ TEST(CommitNext, CopiesEveryCell) {
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y) board.NextGrid[x][y] = x * 1000 + y - 5000;
     CommitNext(board);
-    EXPECT_EQ(board.CurrentGrid, board.NextGrid);
+    EXPECT_EQ(testing::GridDifference(board.CurrentGrid, board.NextGrid), "");
 }
 
 }  // namespace
