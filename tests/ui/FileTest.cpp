@@ -1,9 +1,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "MemoryFile.h"
 
 #include "BoardPictures.h"
 #include "WindowFixture.h"
@@ -15,38 +25,31 @@ using life::testing::Draw;
 class FileTest : public WindowTest {
 protected:
     QString PathOf(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+    static std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-    // Answers the next file dialog with `path`, or cancels it when path is empty.
-    void AnswerDialog(QFileDialog* dialog, const QString& path) {
-        QTimer::singleShot(0, dialog, [dialog, path] {
-            if (path.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            dialog->selectFile(path);
-            // Once the name box has the focus, selectFile no longer fills it;
-            // then the name is typed in, as a user does.
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (name && name->text() != QFileInfo(path).fileName()) name->setText(path);
-            static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
-        });
-    }
-    // Records and closes the next message box.
-    void AnswerMessageBox() {
-        QTimer::singleShot(50, form.get(), [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                message = box->text();
-                box->accept();
-            }
-        });
-    }
+    // The user picks `path` in the file dialog, or cancels it when path is empty.
     void Save(const QString& path) {
-        AnswerDialog(form->SaveDialog1, path);
+        prompts.filesToSave.push_back(path.isEmpty() ? std::nullopt : std::optional(Native(path)));
         Click(form->ButtonSave);
+        EXPECT_TRUE(prompts.filesToSave.empty()) << "Save did not ask for a file";
     }
     void Open(const QString& path) {
-        AnswerDialog(form->OpenDialog1, path);
+        prompts.filesToOpen.push_back(path.isEmpty() ? std::nullopt : std::optional(Native(path)));
         Click(form->ButtonOpen);
+        EXPECT_TRUE(prompts.filesToOpen.empty()) << "Open did not ask for a file";
+    }
+    // What the one failure message shown since the last call said; empty and
+    // a test failure when there were none or more than one.
+    std::string TakeFailure(const char* title) {
+        std::string reason;
+        if (prompts.failures.size() != 1) {
+            ADD_FAILURE() << prompts.failures.size() << " failure messages instead of one";
+        } else {
+            EXPECT_EQ(prompts.failures[0].title, title);
+            reason = prompts.failures[0].reason;
+        }
+        prompts.failures.clear();
+        return reason;
     }
     bool Write(const char* name, const QByteArray& content) const {
         QFile file(PathOf(name));
@@ -57,8 +60,85 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
+    void TearDown() override {
+        for (const FakePrompts::Failure& f : prompts.failures)
+            ADD_FAILURE() << "unexpected " << f.title << " failure: " << f.reason;
+        WindowTest::TearDown();
+    }
+
     QTemporaryDir folder;
-    QString message;
+};
+
+// Writes content into a named pipe from a thread of its own, once a reader
+// has opened it, then closes its end.
+class PipeWriter {
+public:
+    PipeWriter(std::string path, std::string content) : path_(std::move(path)), content_(std::move(content)) {
+        thread_ = std::thread([this] {
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0) return;
+            for (std::size_t sent = 0; sent < content_.size();) {
+                const ssize_t n = ::write(fd, content_.data() + sent, content_.size() - sent);
+                if (n <= 0) break;
+                sent += static_cast<std::size_t>(n);
+            }
+            ::close(fd);
+            finished_ = true;
+        });
+    }
+    // A writer still waiting for its reader is let go by a reader that goes at once.
+    ~PipeWriter() {
+        if (!finished_) {
+            const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            thread_.join();
+            if (fd >= 0) ::close(fd);
+        } else {
+            thread_.join();
+        }
+    }
+
+private:
+    std::string path_, content_;
+    std::atomic<bool> finished_{false};
+    std::thread thread_;
+};
+
+// Ends a wait on a named pipe that has no writer left: if `done` has not been
+// called within the limit, it opens the pipe for writing and closes it again,
+// which hands the waiting reader an end of file.
+class PipeRescue {
+public:
+    explicit PipeRescue(std::string path) : path_(std::move(path)) {
+        thread_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (wake_.wait_for(lock, std::chrono::seconds(5), [this] { return done_; })) return;
+            while (!done_) {
+                const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // fails with no reader
+                if (fd >= 0) {
+                    ::close(fd);
+                    rescued = true;
+                }
+                wake_.wait_for(lock, std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~PipeRescue() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    std::atomic<bool> rescued{false};
+
+private:
+    std::string path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_;
 };
 
 TEST_F(FileTest, SaveRightAfterStartWritesOneHundredLinesOfZeros) {
@@ -111,47 +191,50 @@ TEST_F(FileTest, OpenKeepsValuesAboveTheAliveValueFrozen) {
     EXPECT_EQ(Board.CurrentGrid, saved.CurrentGrid) << "51 is above the alive value 21: no blinker";
 }
 
-TEST_F(FileTest, ABadFileIsRejectedWithAReasonAndChangesNothing) {
-    struct Case {
-        const char* name;
-        QByteArray content;
-        const char* reasonPart;
-    };
-    const Case cases[] = {
-        {"empty.txt", "", "empty.txt"},
-        {"short.txt", QByteArray("1 ").repeated(9999), "9999"},
-        {"word.txt", QByteArray("0 ").repeated(150) + "glider " + QByteArray("0 ").repeated(9849), "151"},
-        {"range.txt", "2147483648 " + QByteArray("0 ").repeated(9999), "2147483648"},
-    };
+struct RejectedFile {
+    const char* label;
+    const char* name;
+    QByteArray content;
+    const char* reasonPart;
+};
+
+class RejectedFileTest : public FileTest, public ::testing::WithParamInterface<RejectedFile> {};
+
+TEST_P(RejectedFileTest, IsRefusedWithAReasonAndChangesNothing) {
+    const RejectedFile& c = GetParam();
     Board.MemoryGrid[4][4] = 9;
     Click(form->ButtonStep);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Write(c.name, c.content));
-        const life::BoardState before = Board;
-        const QString counter = form->EditIterations->text();
-        message.clear();
-        AnswerMessageBox();
-        Open(PathOf(c.name));
-        EXPECT_TRUE(message.contains(QString::fromLatin1(c.name))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QString::fromLatin1(c.reasonPart))) << message.toStdString();
-        EXPECT_EQ(Board.MemoryGrid, before.MemoryGrid);
-        EXPECT_EQ(Board.CurrentGrid, before.CurrentGrid);
-        EXPECT_EQ(Board.IterationCount, before.IterationCount);
-        EXPECT_EQ(form->EditIterations->text(), counter);
-    }
+    ASSERT_TRUE(Write(c.name, c.content));
+    const life::BoardState before = Board;
+    const QString counter = form->EditIterations->text();
+    Open(PathOf(c.name));
+    const std::string reason = TakeFailure("Open");
+    EXPECT_NE(reason.find(c.name), std::string::npos) << reason;
+    EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << reason;
+    EXPECT_EQ(Board.MemoryGrid, before.MemoryGrid);
+    EXPECT_EQ(Board.CurrentGrid, before.CurrentGrid);
+    EXPECT_EQ(Board.IterationCount, before.IterationCount);
+    EXPECT_EQ(form->EditIterations->text(), counter);
 }
+
+const RejectedFile RejectedFiles[] = {
+    {"EmptyMemoryFile", "empty.txt", "", "empty.txt"},
+    {"MemoryFileOneValueShort", "short.txt", QByteArray("1 ").repeated(9999), "9999"},
+    {"MemoryFileWithAWord", "word.txt", QByteArray("0 ").repeated(150) + "glider " + QByteArray("0 ").repeated(9849),
+     "151"},
+    {"MemoryFileValueOutOfRange", "range.txt", "2147483648 " + QByteArray("0 ").repeated(9999), "2147483648"},
+    {"PatternWiderThanTheBoard", "wide.rle", "x = 101, y = 1\n101o!\n", "100"},
+    {"PatternOfAnotherRule", "highlife.rle", "x = 3, y = 1, rule = B36/S23\n3o!\n", "B36/S23"},
+    {"BrokenPlaintext", "broken.txt", ".O.\n.X.\n", "broken.txt"},
+};
+INSTANTIATE_TEST_SUITE_P(Open, RejectedFileTest, ::testing::ValuesIn(RejectedFiles),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(FileTest, AFailedSaveSaysWhyAndLeavesNoFile) {
     const QString path = PathOf("gone/start.txt");  // the folder does not exist
-    AnswerMessageBox();
-    // The dialog itself refuses a missing folder, so hand it the name directly.
-    QTimer::singleShot(0, form->SaveDialog1, [this, path] {
-        form->SaveDialog1->selectFile(path);
-        static_cast<QDialog*>(form->SaveDialog1)->done(QDialog::Accepted);
-    });
-    Click(form->ButtonSave);
-    EXPECT_TRUE(message.contains(QStringLiteral("start.txt"))) << message.toStdString();
+    Save(path);
+    const std::string reason = TakeFailure("Save");
+    EXPECT_NE(reason.find("start.txt"), std::string::npos) << reason;
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
 }
@@ -181,28 +264,21 @@ TEST_F(FileTest, OpenReadsPatternFilesCentredAsTheStartPattern) {
     }
 }
 
-TEST_F(FileTest, APatternThatDoesNotFitOrFollowsAnotherRuleIsRejected) {
-    struct Case {
-        const char* name;
-        QByteArray content;
-        const char* reasonPart;
-    };
-    const Case cases[] = {
-        {"wide.rle", "x = 101, y = 1\n101o!\n", "100"},
-        {"highlife.rle", "x = 3, y = 1, rule = B36/S23\n3o!\n", "B36/S23"},
-        {"broken.txt", ".O.\n.X.\n", "broken.txt"},
-    };
-    const life::BoardState before = Board;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Write(c.name, c.content));
-        message.clear();
-        AnswerMessageBox();
-        Open(PathOf(c.name));
-        EXPECT_TRUE(message.contains(QString::fromLatin1(c.reasonPart))) << message.toStdString();
-        EXPECT_EQ(Board.MemoryGrid, before.MemoryGrid);
-        EXPECT_EQ(Board.CurrentGrid, before.CurrentGrid);
+TEST_F(FileTest, OpenReadsANamedPipeWhoseWriterSendsAMemoryFileAndGoes) {
+    const std::string path = Native(PathOf("pipe"));
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+    life::CellGrid sent{};
+    sent[10][20] = 51;
+    sent[99][0] = 7;
+    Click(form->ButtonDead);
+    {
+        PipeWriter writer(path, life::FormatMemoryValues(sent));
+        PipeRescue rescue(path);
+        Open(PathOf("pipe"));
+        EXPECT_FALSE(rescue.rescued) << "Open opened the pipe again and waited for a second writer";
     }
+    EXPECT_TRUE(Board.MemoryGrid == sent) << "the memory is the grid sent";
+    EXPECT_TRUE(Board.CurrentGrid == sent) << "and recalled";
 }
 
 TEST_F(FileTest, CancellingADialogChangesNothing) {
@@ -210,6 +286,7 @@ TEST_F(FileTest, CancellingADialogChangesNothing) {
     const life::BoardState before = Board;
     Open(QString());
     Save(QString());
+    EXPECT_TRUE(prompts.failures.empty());
     EXPECT_EQ(Board.MemoryGrid, before.MemoryGrid);
     EXPECT_EQ(Board.CurrentGrid, before.CurrentGrid);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});

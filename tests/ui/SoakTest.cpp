@@ -207,6 +207,7 @@ protected:
     void SetUp() override {
         PassedOnMessages = qInstallMessageHandler(DropDialogSizeHintWarning);
         WindowTest::SetUp();
+        form->SetPrompts(nullptr);  // the real dialogs, answered as a user would
         seed = FromEnvironment("LIFE_SOAK_SEED", DefaultSeed);
         target = static_cast<long>(FromEnvironment("LIFE_SOAK_ACTIONS", DefaultActions));
         random.seed(seed);
