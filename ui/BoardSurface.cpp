@@ -3,13 +3,22 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "BoardState.h"
 
 namespace {
 
 constexpr int FrameMilliseconds = 16;
+
+// The whole pixel that holds a logical position, as integer division takes
+// it for whole pixels; rounding would give the next square for x.5.
+int WholePixel(qreal position) {
+    return static_cast<int>(std::clamp<qreal>(std::floor(position), std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
+}
 
 }  // namespace
 
@@ -66,6 +75,6 @@ void BoardSurface::paintEvent(QPaintEvent* event) {
 }
 
 void BoardSurface::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    emit mouseDown(event->button(), event->modifiers(), p.x(), p.y());
+    const QPointF p = event->position();
+    emit mouseDown(event->button(), event->modifiers(), WholePixel(p.x()), WholePixel(p.y()));
 }

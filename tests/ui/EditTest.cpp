@@ -45,6 +45,42 @@ TEST_F(EditTest, LeftClickFlipsTheCellUnderTheMouseEverywhere) {
     }
 }
 
+// Positions arrive in logical pixels and can be fractional (a screen of
+// scale 2 sends x.5 for a square's last device pixel): the cell is the one
+// that holds the position.
+struct FractionalPress {
+    const char* label;
+    QPointF position;
+    int x, y;  // -1: no cell
+};
+
+void PrintTo(const FractionalPress& c, std::ostream* out) { *out << c.label; }
+
+class FractionalPressTest : public EditTest, public ::testing::WithParamInterface<FractionalPress> {};
+
+TEST_P(FractionalPressTest, FlipsTheCellThatHoldsThePosition) {
+    const FractionalPress& c = GetParam();
+    const QPointF global = form->PaintBox1->mapToGlobal(c.position);
+    QMouseEvent press(QEvent::MouseButtonPress, c.position, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->PaintBox1, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, c.position, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form->PaintBox1, &release);
+    const Cells expected = c.x < 0 ? Cells{} : Cells{{c.x, c.y}};
+    EXPECT_EQ(LiveCells(Board), expected);
+}
+
+const FractionalPress FractionalPresses[] = {
+    {"HalfAPixelBeforeTheFirstSquaresEnd", {4.5, 4.5}, 0, 0},
+    {"JustBeforeTheFirstSquaresEnd", {4.99, 0.2}, 0, 0},
+    {"InsideTheFifthSquare", {20.5, 24.5}, 4, 4},
+    {"TheBoardsLastDevicePixel", {499.5, 499.5}, 99, 99},
+    {"TheLastPixelOfTheTopRow", {499.5, 0.5}, 99, 0},
+    {"HalfAPixelLeftOfTheBoard", {-0.5, 10.0}, -1, -1},
+    {"HalfAPixelAboveTheBoard", {10.0, -0.4}, -1, -1},
+};
+INSTANTIATE_TEST_SUITE_P(EditTest, FractionalPressTest, ::testing::ValuesIn(FractionalPresses),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(EditTest, PositionsOutsideTheSurfaceChangeNothing) {
     Click(form->ImageGlider);
     for (QPoint p : {QPoint(-1, 10), QPoint(10, -1), QPoint(500, 10), QPoint(10, 500), QPoint(-100000, 99999)})

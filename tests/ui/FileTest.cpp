@@ -198,6 +198,8 @@ struct RejectedFile {
     const char* reasonPart;
 };
 
+void PrintTo(const RejectedFile& c, std::ostream* out) { *out << c.name; }
+
 class RejectedFileTest : public FileTest, public ::testing::WithParamInterface<RejectedFile> {};
 
 TEST_P(RejectedFileTest, IsRefusedWithAReasonAndChangesNothing) {
