@@ -59,15 +59,25 @@ void BoardSurface::PresentAtFramePace() {
     if (sinceFrame_.elapsed() >= FrameMilliseconds) Present();
 }
 
+void BoardSurface::PresentLater() {
+    if (painting_) return;  // the paint under way takes the fresh board to all of the screen
+    pixels_->TakeDirty();
+    fresh_ = true;
+    update();
+}
+
 void BoardSurface::paintEvent(QPaintEvent* event) {
     const bool densityChanged = ScreenScale() != scale_;
     if (densityChanged) Allocate(ScreenScale());
-    if ((!presenting_ || densityChanged) && onExposed) {
+    if (((!presenting_ && !fresh_) || densityChanged) && onExposed) {
+        painting_ = true;
         onExposed();
+        painting_ = false;
         // The fresh board must reach all of the screen, not only the exposed part.
         if (!event->region().contains(rect())) update();
         pixels_->TakeDirty();
     }
+    fresh_ = false;
     QPainter painter(this);
     const int s = scale_;
     for (const QRect& r : event->region())

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
+#include <QPaintEvent>
 #include <QCoreApplication>
 #include <QShowEvent>
 #include <chrono>
@@ -213,6 +214,15 @@ void TForm1::CreateControls() {
                                  TrackBar1, ImageRabbit, ImageGlider, ButtonOpen,   ButtonSave, TrackBarTail};
     for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     DescribeControls();
+
+    // Each control fills its own background with the window's colour, so that
+    // its own repaints (a new count every generation, a focus frame) stop at
+    // it: only a paint of the window itself repaints the whole board.
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isWindow() || control == PaintBox1) continue;
+        control->setBackgroundRole(QPalette::Window);
+        control->setAutoFillBackground(true);
+    }
 }
 
 // What a screen reader says: a name for every control and what it does.
@@ -285,9 +295,18 @@ void TForm1::FormShow() {
     ResetBoard(life::ResetRandom);
 }
 
-// The board surface has been exposed: draw the whole board afresh. The
-// surface copies it to the screen itself.
-void TForm1::FormPaint() { life::PaintBoard(PaintBox1->canvas(), Board); }
+void TForm1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    FormPaint();
+}
+
+// The window, or the board surface on its own, has been exposed: draw the
+// whole board afresh. A repaint from here would recurse, so the screen gets
+// it from the event loop.
+void TForm1::FormPaint() {
+    life::PaintBoard(PaintBox1->canvas(), Board);
+    PaintBox1->PresentLater();
+}
 
 void TForm1::ButtonRunClick() {
     Label4->setVisible(false);

@@ -219,4 +219,19 @@ TEST_F(EditTest, TailLengthChangeRebasesEveryGridAndLeavesTheScreenStale) {
     EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
 }
 
+TEST_F(EditTest, StaleColoursStayThroughAStepAndGoWhenRunHidesTheTailControls) {
+    Draw(Board, 10, 10, {"OO", "OO"});  // a block: stays alive
+    Draw(Board, 60, 60, {"O"});         // dies and fades
+    Click(form->ButtonStep);
+    Click(form->ButtonStep);
+    form->TrackBarTail->setValue(20);
+    ASSERT_EQ(PixelOfCell(60, 60), life::FadeColour(49, 50)) << "stale after the tail change";
+    Click(form->ButtonStep);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PixelOfCell(60, 60), life::FadeColour(49, 50)) << "a step draws only what changes";
+    RunWhile(30, [&] { Click(form->ButtonStop); });
+    EXPECT_EQ(PixelOfCell(60, 60), life::Black);
+    EXPECT_TRUE(SurfaceShows(Board.CurrentGrid)) << "hiding the tail controls painted the window";
+}
+
 }  // namespace

@@ -200,6 +200,50 @@ TEST_F(WindowTest, PicturesLetThePanelColourShowAroundTheFigure) {
     EXPECT_EQ(form->PanelGider->grab().toImage().pixelColor(7, 7), QColor(244, 227, 162));
 }
 
+// What makes the window paint draws the whole board afresh; a control that
+// repaints only itself (a new count, a panel's colour, a focus frame) leaves
+// the board as it is.
+struct PaintCause {
+    const char* label;
+    std::function<void(TForm1&)> cause;
+    bool boardRepainted;
+};
+
+void PrintTo(const PaintCause& c, std::ostream* out) { *out << c.label; }
+
+class WindowPaintTest : public WindowTest, public ::testing::WithParamInterface<PaintCause> {};
+
+TEST_P(WindowPaintTest, RepaintsTheBoardOnlyWhenTheWindowItselfPaints) {
+    // A mark drawn onto the surface behind the painters' back.
+    QCoreApplication::processEvents();
+    form->PaintBox1->canvas().SetPenColour(0x00FF00);
+    form->PaintBox1->canvas().SetBrushColour(0x00FF00);
+    form->PaintBox1->canvas().Rectangle(250, 250, 255, 255);
+    GetParam().cause(*form);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(PixelOfCell(50, 50) != 0x00FF00, GetParam().boardRepainted);
+    if (GetParam().boardRepainted) {
+        EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
+    }
+}
+
+const PaintCause PaintCauses[] = {
+    {"TheCounterShowsANewCount", [](TForm1&) { ShowIterationCount(12345); }, false},
+    {"APanelChangesColour", [](TForm1& f) { f.ImageRabbitClick(); }, false},
+    {"AButtonTakesTheFocus", [](TForm1& f) { f.ButtonRecall->setFocus(); }, false},
+    {"TheSpeedBarMoves", [](TForm1& f) { f.TrackBar1->setValue(60); }, false},
+    {"TheTailControlsHide",
+     [](TForm1& f) {
+         f.Label4->setVisible(false);
+         f.TrackBarTail->setVisible(false);
+     },
+     true},
+    {"TheWindowIsAskedToPaint", [](TForm1& f) { f.update(); }, true},
+    {"TheWindowIsResized", [](TForm1& f) { f.resize(671, 531); }, true},
+};
+INSTANTIATE_TEST_SUITE_P(WindowTest, WindowPaintTest, ::testing::ValuesIn(PaintCauses),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // Something that throws out of an event handler.
 class Thrower : public QObject {
 public:
