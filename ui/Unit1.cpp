@@ -37,6 +37,9 @@ QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent, 
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, top, width, 25);
+    // Return and Enter press the focused button, as Space does; outside a
+    // dialog Qt would ignore them.
+    button->setAutoDefault(true);
     return button;
 }
 

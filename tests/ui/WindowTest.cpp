@@ -1,7 +1,10 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMetaMethod>
+#include <QSignalSpy>
 #include <QSlider>
+#include <tuple>
 
 #include "BoardPictures.h"
 #include "WindowFixture.h"
@@ -199,6 +202,37 @@ TEST_F(WindowTest, PicturesLetThePanelColourShowAroundTheFigure) {
     Click(form->ImageGlider);
     EXPECT_EQ(form->PanelGider->grab().toImage().pixelColor(7, 7), QColor(244, 227, 162));
 }
+
+// Return and the keypad's Enter press the focused button or picture, as Space does.
+class EnterKeyTest : public WindowTest,
+                     public ::testing::WithParamInterface<std::tuple<const char*, Qt::KeyboardModifier>> {};
+
+TEST_P(EnterKeyTest, PressesTheFocusedControl) {
+    const auto [name, modifier] = GetParam();
+    auto* control = form->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(control, nullptr);
+    const QMetaMethod clicked = qobject_cast<QAbstractButton*>(control) ? QMetaMethod::fromSignal(&QAbstractButton::clicked)
+                                                                        : QMetaMethod::fromSignal(&PictureLabel::clicked);
+    QSignalSpy spy(control, clicked);
+    if (control == form->ButtonRun) QTimer::singleShot(30, form.get(), [this] { Board.StopRequested = true; });
+    if (control == form->ButtonOpen) prompts.filesToOpen.push_back(std::nullopt);
+    if (control == form->ButtonSave) prompts.filesToSave.push_back(std::nullopt);
+    form->activateWindow();
+    control->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    QTest::keyClick(control, modifier == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, modifier);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+const char* const PressableControls[] = {"ButtonRun",  "ButtonStep",   "ButtonStop", "ButtonRandom", "ButtonDead",
+                                         "ButtonRecall", "ButtonOpen", "ButtonSave", "ImageGlider",  "ImageRabbit"};
+INSTANTIATE_TEST_SUITE_P(WindowTest, EnterKeyTest,
+                         ::testing::Combine(::testing::ValuesIn(PressableControls),
+                                            ::testing::Values(Qt::NoModifier, Qt::KeypadModifier)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == Qt::KeypadModifier ? "_KeypadEnter" : "_Return");
+                         });
 
 // What makes the window paint draws the whole board afresh; a control that
 // repaints only itself (a new count, a panel's colour, a focus frame) leaves
