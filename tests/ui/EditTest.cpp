@@ -35,13 +35,16 @@ TEST_F(EditTest, LeftClickFlipsTheCellUnderTheMouseEverywhere) {
                           {{499, 250}, 99, 50}, {{250, 499}, 50, 99}, {{254, 251}, 50, 50}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pixel (" << c.pixel.x() << ", " << c.pixel.y() << ")");
+        Mark();  // a click repaints the whole board, so the mark goes
         PressAt(form->PaintBox1, Qt::LeftButton, c.pixel);
         EXPECT_EQ(LiveCells(Board), (Cells{{c.x, c.y}}));
         EXPECT_EQ(PixelOfCell(c.x, c.y), life::White);
+        EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
         EXPECT_EQ(Board.NextGrid[c.x][c.y], 0) << "only CurrentGrid changes";
+        Mark();
         PressAt(form->PaintBox1, Qt::LeftButton, c.pixel);
         EXPECT_TRUE(LiveCells(Board).empty());
-        EXPECT_EQ(PixelOfCell(c.x, c.y), life::Black);
+        EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
     }
 }
 
@@ -93,6 +96,8 @@ TEST_F(EditTest, KillingALiveCellShowsBlackThenTheTopOfItsTail) {
     Click(form->ButtonStep);  // NextGrid and CurrentGrid together again: the lone cell is fading
     Click(form->ButtonDead);
     ClickCell(40, 40, Qt::LeftButton);
+    EXPECT_EQ(Board.CurrentGrid[40][40], Board.AliveValue());
+    EXPECT_EQ(PixelOfCell(40, 40), life::White);
     ASSERT_EQ(Board.NextGrid[40][40], 0);
     Draw(Board, 20, 20, {"O"});  // alive in both grids
     ClickCell(20, 20, Qt::LeftButton);
@@ -100,8 +105,11 @@ TEST_F(EditTest, KillingALiveCellShowsBlackThenTheTopOfItsTail) {
     EXPECT_EQ(PixelOfCell(20, 20), life::Black);
     Click(form->ButtonStep);
     EXPECT_EQ(Board.CurrentGrid[20][20], Board.TailLength);
-    EXPECT_EQ(PixelOfCell(20, 20), life::FadeColour(50, 50));
-    EXPECT_EQ(PixelOfCell(20, 20), life::White);
+    EXPECT_EQ(PixelOfCell(20, 20), life::White) << "the top of the tail";
+    Click(form->ButtonStep);
+    EXPECT_EQ(Board.CurrentGrid[20][20], Board.TailLength - 1);
+    ASSERT_NE(life::FadeColour(49, 50), life::White);
+    EXPECT_EQ(PixelOfCell(20, 20), life::FadeColour(49, 50)) << "and on down the tail";
 }
 
 TEST_F(EditTest, LeftClickOnAFadingCellMakesItAlive) {
@@ -194,7 +202,7 @@ TEST_F(EditTest, TailLengthChangeRebasesEveryGridAndLeavesTheScreenStale) {
     Click(form->ButtonStep);
     Click(form->ButtonStep);
     ASSERT_EQ(Board.CurrentGrid[60][60], 49);
-    const QImage before = form->PaintBox1->image();
+    const QImage before = form->PaintBox1->image().copy();  // the painters draw into the shared pixels
     Board.StopRequested = false;
 
     form->TrackBarTail->setValue(20);

@@ -275,9 +275,9 @@ protected:
                 expected.stopRequested = true;
                 ExpectBoardUnchanged(before);
                 break;
-            case Action::Random: Reset(form->ButtonRandom, life::ResetRandom); break;
-            case Action::Dead: Reset(form->ButtonDead, life::ResetDead); break;
-            case Action::Recall: Reset(form->ButtonRecall, life::ResetRecall); break;
+            case Action::Random: Reset(before, form->ButtonRandom, life::ResetRandom); break;
+            case Action::Dead: Reset(before, form->ButtonDead, life::ResetDead); break;
+            case Action::Recall: Reset(before, form->ButtonRecall, life::ResetRecall); break;
             case Action::PressBoard: PressBoard(before); break;
             case Action::QTestClickBoard: {
                 // QTest takes (0, 0) for the centre, so that corner is left to PressBoard.
@@ -397,13 +397,17 @@ protected:
         clicked.reset();
     }
 
-    void Reset(QPushButton* button, life::ResetMode mode) {
+    void Reset(const life::BoardState& before, QPushButton* button, life::ResetMode mode) {
         Click(button);
         switch (mode) {
             case life::ResetDead: ExpectFreshBoard(CellGrid{}); break;
             case life::ResetRecall: ExpectFreshBoard(expected.memory); break;
             case life::ResetRandom: {
-                ExpectFreshBoard(Board.CurrentGrid);
+                // No grid to compare with: a new board, the same in both grids, of dead and live cells only.
+                EXPECT_EQ(Board.IterationCount, 0);
+                EXPECT_FALSE(Board.CurrentGrid == before.CurrentGrid) << "the board is the one before";
+                EXPECT_TRUE(SameGrid(Board.NextGrid, Board.CurrentGrid)) << "NextGrid";
+                clicked.reset();
                 int alive = 0, fading = 0;
                 for (const auto& column : Board.CurrentGrid)
                     for (int32_t v : column) {

@@ -211,8 +211,9 @@ TEST_P(EnterKeyTest, PressesTheFocusedControl) {
     const auto [name, modifier] = GetParam();
     auto* control = form->findChild<QWidget*>(QString::fromLatin1(name));
     ASSERT_NE(control, nullptr);
-    const QMetaMethod clicked = qobject_cast<QAbstractButton*>(control) ? QMetaMethod::fromSignal(&QAbstractButton::clicked)
-                                                                        : QMetaMethod::fromSignal(&PictureLabel::clicked);
+    const QMetaMethod clicked = qobject_cast<QAbstractButton*>(control)
+                                    ? QMetaMethod::fromSignal(&QAbstractButton::clicked)
+                                    : QMetaMethod::fromSignal(&PictureLabel::clicked);
     QSignalSpy spy(control, clicked);
     if (control == form->ButtonRun) QTimer::singleShot(30, form.get(), [this] { Board.StopRequested = true; });
     if (control == form->ButtonOpen) prompts.filesToOpen.push_back(std::nullopt);
