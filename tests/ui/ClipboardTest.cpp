@@ -153,6 +153,9 @@ const RefusedCase RefusedCases[] = {
     {"BrokenPlaintext", [](QClipboard* c) { c->setText(QStringLiteral(".O.\n.X.\n")); }, "line 2: \"X\""},
     {"LettersOutsideAscii", [](QClipboard* c) { c->setText(QStringLiteral("x = 2, y = 1\n\u00f6o!")); },
      "line 2: unexpected \"\\xc3\""},
+    {"LargerThanAnyPattern",
+     [](QClipboard* c) { c->setText(QStringLiteral("x = 1, y = 1\no!") + QString(1 << 20, QLatin1Char(' '))); },
+     "larger than 1048576 bytes"},
     {"MissingTheEnd", [](QClipboard* c) { c->setText(QStringLiteral("x = 3, y = 1\n3o")); },
      "without the closing \"!\""},
 };
