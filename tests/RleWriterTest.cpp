@@ -10,11 +10,14 @@
 
 #include "PatternFile.h"
 #include "RleWriter.h"
+#include "TestSupport.h"
 
 namespace life {
 namespace {
 
 using Picture = std::vector<std::string>;
+using testing::GridDifference;
+using testing::Repeat;
 
 constexpr int32_t Alive = 51;  // the alive value at tail length 50
 
@@ -31,30 +34,11 @@ CellGrid GridOf(const Picture& picture, int left, int top) {
     return grid;
 }
 
-std::string Repeat(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
-
 std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-// The first few cells where two grids differ, instead of 10,000 values.
-::testing::AssertionResult SameGrid(const CellGrid& actual, const CellGrid& expected) {
-    std::string differences;
-    int count = 0;
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
-            if (actual[x][y] != expected[x][y] && ++count <= 8)
-                differences += " [" + std::to_string(x) + "][" + std::to_string(y) + "] is " +
-                               std::to_string(actual[x][y]) + ", not " + std::to_string(expected[x][y]) + ";";
-    if (count == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << count << " cells differ:" << differences;
 }
 
 // Tries every start of a wrap-around interval and keeps the shortest one that
@@ -183,7 +167,7 @@ TEST_P(RleWritten, GivesTheExactText) {
 TEST_P(RleWritten, ReadsBackToTheSameLiveCellsCentred) {
     const WrittenCase& c = GetParam();
     const CellGrid grid = GridOf(c.picture, c.left, c.top);
-    EXPECT_TRUE(SameGrid(ReadBack(FormatRle(grid, Alive)), CentredOnTheTorus(grid)));
+    EXPECT_EQ(GridDifference(ReadBack(FormatRle(grid, Alive)), CentredOnTheTorus(grid)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallBoards, RleWritten, ::testing::ValuesIn(WrittenCases),
@@ -237,7 +221,7 @@ class RleWrittenAtRandom : public ::testing::TestWithParam<RandomCase> {};
 
 TEST_P(RleWrittenAtRandom, ReadsBackToTheSameLiveCellsCentred) {
     const CellGrid grid = RandomGrid(GetParam());
-    EXPECT_TRUE(SameGrid(ReadBack(FormatRle(grid, Alive)), CentredOnTheTorus(grid)));
+    EXPECT_EQ(GridDifference(ReadBack(FormatRle(grid, Alive)), CentredOnTheTorus(grid)), "");
 }
 
 // Every line fits in 70 characters, holds whole runs only, and is cut only
