@@ -2,7 +2,8 @@
 # Patterns through the X clipboard, as a user moves them between programs:
 # RLE put on the clipboard by another client is pasted with Ctrl+V and shows
 # centred with the counter at "0"; after a few Steps, Ctrl+C puts RLE on the
-# clipboard that another client reads back to the live cells on screen.
+# clipboard that another client reads back to the live cells on screen; text
+# that is no pattern is refused with a message box.
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/x_session.sh"
@@ -174,6 +175,26 @@ awk 'NR == 1 { next } { if ($1 + 1 > w) w = $1 + 1; if ($2 + 1 > h) h = $2 + 1 }
 tail -n +2 "$work/read_back" | cmp -s - "$work/on_screen_cornered" ||
     fail "the copied RLE is not what the screen shows: $copied"
 echo "copied generation 5 as RLE that reads back to the screen's cells (${width} x ${height})"
+
+# Text that is no pattern: a message box says why, and the board stays.
+printf 'Hello, world\n' >"$work/prose.txt"
+xclip -quiet -selection clipboard -i "$work/prose.txt" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+    [ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "Hello, world" ] && break
+    sleep 0.1
+done
+xdotool key --clearmodifiers ctrl+v
+wait_for_dialog "Paste"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool key Return
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "^Paste" >/dev/null 2>&1 || break
+    sleep 0.1
+done
+xdotool search --onlyvisible --name "^Paste" >/dev/null 2>&1 && fail "the message box did not close"
+wait_for_board "$work/stepped" || fail "a refused paste changed the board"
+echo "prose on the clipboard was refused with a message box, the board unchanged"
 
 wmctrl -i -c "$window"
 code=0
