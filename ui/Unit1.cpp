@@ -318,23 +318,26 @@ void TForm1::FormPaint() {
     PaintBox1->PresentLater();
 }
 
+// The tail length is changed only while the board stands still.
+void TForm1::ShowTailControls(bool shown) {
+    Label4->setVisible(shown);
+    TrackBarTail->setVisible(shown);
+}
+
 void TForm1::ButtonRunClick() {
-    Label4->setVisible(false);
-    TrackBarTail->setVisible(false);
+    ShowTailControls(false);
     Board.StopRequested = false;
     RunLoop();
 }
 
 void TForm1::ButtonStepClick() {
-    Label4->setVisible(true);
-    TrackBarTail->setVisible(true);
+    ShowTailControls(true);
     Board.StopRequested = true;
     StepOnce();
 }
 
 void TForm1::ButtonStopClick() {
-    Label4->setVisible(true);
-    TrackBarTail->setVisible(true);
+    ShowTailControls(true);
     Board.StopRequested = true;
 }
 
@@ -344,31 +347,18 @@ void TForm1::ButtonRandomClick() { ResetBoard(life::ResetRandom); }
 void TForm1::ButtonDeadClick() { ResetBoard(life::ResetDead); }
 void TForm1::ButtonRecallClick() { ResetBoard(life::ResetRecall); }
 
-void TForm1::ImageGliderClick() {
-    Board.SelectedPattern = life::PatternGlider;
-    SetColour(PanelGider, SelectedColour);
-    SetColour(PanelRabbits, PanelColour);
+// The selected pattern's panel is highlighted, the other one is not.
+void TForm1::SelectPattern(life::PatternKind pattern) {
+    Board.SelectedPattern = pattern;
+    SetColour(PanelGider, pattern == life::PatternGlider ? SelectedColour : PanelColour);
+    SetColour(PanelRabbits, pattern == life::PatternRabbits ? SelectedColour : PanelColour);
 }
 
-void TForm1::ImageRabbitClick() {
-    Board.SelectedPattern = life::PatternRabbits;
-    SetColour(PanelGider, PanelColour);
-    SetColour(PanelRabbits, SelectedColour);
-}
+void TForm1::ImageGliderClick() { SelectPattern(life::PatternGlider); }
+void TForm1::ImageRabbitClick() { SelectPattern(life::PatternRabbits); }
 
 void TForm1::PaintBox1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
-    // Presses can arrive from outside the surface while the mouse is grabbed.
-    if (X < 0 || Y < 0 || X >= life::BoardPixels || Y >= life::BoardPixels) return;
-    const int x = X / life::CellPixels, y = Y / life::CellPixels;
-    if (Button == Qt::LeftButton) {
-        life::ToggleCell(Board, x, y);
-        PaintBoard();
-    } else if (Button == Qt::RightButton || Button == Qt::MiddleButton) {
-        if (!life::InsideStampBounds(x, y)) return;
-        life::StampPattern(Board, x, y);
-        PaintBoard();
-        QCoreApplication::processEvents();
-    }
+    MouseDownOnBoard(Button, X, Y);
 }
 
 void TForm1::TrackBarTailChange() { life::ChangeTailLength(Board, TrackBarTail->value()); }
@@ -377,6 +367,24 @@ void TForm1::ButtonSaveClick() { SaveMemoryFile(*prompts_); }
 void TForm1::ButtonOpenClick() { OpenMemoryFile(*prompts_); }
 void TForm1::ActionPasteExecute() { PasteBoard(*prompts_); }
 void TForm1::ActionCopyExecute() { CopyBoard(); }
+
+void MouseDownOnBoard(Qt::MouseButton button, int X, int Y) {
+    // Presses can arrive from outside the surface while the mouse is grabbed.
+    if (X < 0 || Y < 0 || X >= life::BoardPixels || Y >= life::BoardPixels) return;
+    const int x = X / life::CellPixels, y = Y / life::CellPixels;
+    if (button == Qt::LeftButton) {
+        life::ToggleCell(Board, x, y);
+        PaintBoard();
+    } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
+        if (!life::InsideStampBounds(x, y)) return;
+        life::StampPattern(Board, x, y);
+        PaintBoard();
+        // Inside a run the loop goes on to the next step and its sleep as
+        // soon as this returns; what is pending (the screen's update among
+        // it) is handled first, so the stamp shows at once at any speed.
+        QCoreApplication::processEvents();
+    }
+}
 
 void TForm1::SetPrompts(Prompts* prompts) { prompts_ = prompts ? prompts : dialogPrompts_.get(); }
 

@@ -119,25 +119,38 @@ TEST_F(EditTest, LeftClickOnAFadingCellMakesItAlive) {
     EXPECT_EQ(Board.NextGrid[30][30], 17);
 }
 
-TEST_F(EditTest, StampsTheGliderAndTheRabbitsAroundTheClickedCell) {
-    Click(form->ImageGlider);
-    ClickCell(50, 50, Qt::RightButton);
+struct Stamp {
+    const char* label;
+    PictureLabel* TForm1::*picture;
+    Qt::MouseButton button;
+    int left, top;  // where the picture's top-left lands for a click on cell (50, 50)
+    std::vector<std::string> rows;
+};
+
+void PrintTo(const Stamp& c, std::ostream* out) { *out << c.label; }
+
+class StampTest : public EditTest, public ::testing::WithParamInterface<Stamp> {};
+
+TEST_P(StampTest, PutsThePatternAroundTheClickedCell) {
+    const Stamp& c = GetParam();
+    Click(form.get()->*c.picture);
+    ClickCell(50, 50, c.button);
     life::BoardState expected;
-    Draw(expected, 50, 49, {"OO.",  //
-                            "O.O",  //
-                            "O.."});
+    Draw(expected, c.left, c.top, c.rows);
     EXPECT_EQ(LiveCells(Board), LiveCells(expected));
     EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
-
-    Click(form->ButtonDead);
-    Click(form->ImageRabbit);
-    PressAt(form->PaintBox1, Qt::MiddleButton, QPoint(50 * 5 + 2, 50 * 5 + 2));
-    expected = life::BoardState{};
-    Draw(expected, 47, 49, {"O...OOO",  //
-                            "OOO..O.",  //
-                            ".O....."});
-    EXPECT_EQ(LiveCells(Board), LiveCells(expected));
 }
+
+const Stamp Stamps[] = {
+    {"GliderWithTheRightButton", &TForm1::ImageGlider, Qt::RightButton, 50, 49, {"OO.",  //
+                                                                                 "O.O",  //
+                                                                                 "O.."}},
+    {"RabbitsWithTheMiddleButton", &TForm1::ImageRabbit, Qt::MiddleButton, 47, 49, {"O...OOO",  //
+                                                                                    "OOO..O.",  //
+                                                                                    ".O....."}},
+};
+INSTANTIATE_TEST_SUITE_P(EditTest, StampTest, ::testing::ValuesIn(Stamps),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(EditTest, StampsOnlyWithinTenCellsOfEveryEdgeAndOtherwiseDoesNotRepaint) {
     Click(form->ImageGlider);

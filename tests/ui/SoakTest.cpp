@@ -42,6 +42,8 @@ namespace {
 using life::CellGrid;
 using life::GridSize;
 
+// The session every run plays unless LIFE_SOAK_SEED names another. Any fixed
+// number would do; this one is the date in the window's caption, 14 September 2009.
 constexpr uint64_t DefaultSeed = 20090914;
 constexpr long DefaultActions = 20000;
 // Runs inside runs, but not without end.
