@@ -6,11 +6,9 @@
 // every failure), LIFE_SOAK_ACTIONS changes its length.
 
 #include <QDir>
-#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <bitset>
 #include <climits>
 #include <cstdio>
@@ -20,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "MemoryFile.h"
 #include "Random.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -99,31 +99,10 @@ struct Picture {
 const Picture GliderPicture{0, -1, {"OO.", "O.O", "O.."}};
 const Picture RabbitsPicture{-3, -1, {"O...OOO", "OOO..O.", ".O....."}};
 
-// The bytes of a memory file holding grid: column by column, each value and
-// a space, CR LF after each column.
-QByteArray FileText(const CellGrid& grid) {
-    QByteArray text;
-    for (int x = 0; x < GridSize; ++x) {
-        for (int y = 0; y < GridSize; ++y) text += QByteArray::number(grid[x][y]) + ' ';
-        text += "\r\n";
-    }
-    return text;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 ::testing::AssertionResult SameGrid(const CellGrid& actual, const CellGrid& expected) {
-    int differences = 0, firstX = -1, firstY = -1;
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
-            if (actual[x][y] != expected[x][y] && differences++ == 0) firstX = x, firstY = y;
-    if (differences == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differences << " cells differ, the first [" << firstX << "][" << firstY
-                                         << "]: " << actual[firstX][firstY] << " instead of "
-                                         << expected[firstX][firstY];
+    const std::string difference = life::testing::GridDifference(actual, expected);
+    if (difference.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << difference;
 }
 
 uint64_t FromEnvironment(const char* name, uint64_t fallback) {
@@ -214,7 +193,6 @@ protected:
         target = static_cast<long>(FromEnvironment("LIFE_SOAK_ACTIONS", DefaultActions));
         random.seed(seed);
         life::SeedRandomWith(static_cast<uint32_t>(seed));  // random boards replay too
-        ASSERT_TRUE(folder.isValid());
         expected.memory = Board.MemoryGrid;
         countAtCheck = Board.IterationCount;
         const QByteArray zeros = QByteArray("0 ").repeated(9999);
@@ -230,13 +208,8 @@ protected:
             {"glider.cells", {"!Name: Glider\r\n.O.\r\n..O\r\nOOO\r\n", {".O.", "..O", "OOO"}}},
             {"glider.rle", {"#N Glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n", {".O.", "..O", "OOO"}}},
         };
-        const auto write = [this](const QString& name, const QByteArray& content) {
-            QFile file(folder.filePath(name));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(content);
-        };
-        for (const auto& [name, content] : damaged) write(name, content);
-        for (const auto& [name, pattern] : patterns) write(name, pattern.first);
+        for (const auto& [name, content] : damaged) folder.Write(name.toStdString(), content.toStdString());
+        for (const auto& [name, pattern] : patterns) folder.Write(name.toStdString(), pattern.first.toStdString());
     }
 
     void TearDown() override {
@@ -570,7 +543,11 @@ protected:
         EXPECT_EQ(answers.strangers, 0) << "an unexpected modal window";
     }
 
-    QString SavedPath(const std::string& name) const { return folder.filePath(QString::fromStdString(name)); }
+    QString InFolder(const QString& name) const { return QString::fromStdString(folder / name.toStdString()); }
+    QString SavedPath(const std::string& name) const { return InFolder(QString::fromStdString(name)); }
+    QStringList FilesInFolder() const {
+        return QDir(QString::fromStdString(folder.Path())).entryList(QDir::Files, QDir::Name);
+    }
 
     void Save(const life::BoardState& before, bool choose) {
         static const char* const names[] = {"one.txt", "two.txt", "three.txt"};
@@ -579,17 +556,18 @@ protected:
         Answers answers;
         if (choose) answers.file = SavedPath(name);
         answers.replace = Chance(85);
-        const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+        const QStringList filesBefore = FilesInFolder();
         ClickAndAnswer(form->ButtonSave, form->SaveDialog1, answers);
         EXPECT_EQ(answers.dialogs, choose && existed && !answers.replace ? 2 : 1);
         EXPECT_EQ(answers.questions, choose && existed ? 1 : 0) << "asked before replacing a file";
         EXPECT_EQ(answers.boxes, 0) << answers.boxText.toStdString();
         if (choose && (!existed || answers.replace)) saved[name] = expected.memory;
         if (saved.count(name)) {
-            EXPECT_EQ(ReadAll(SavedPath(name)), FileText(saved[name])) << name;
+            EXPECT_EQ(life::testing::ReadWhole(SavedPath(name).toStdString()), life::FormatMemoryValues(saved[name]))
+                << name;
         }
         if (!choose || existed) {
-            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), filesBefore) << "no new file";
+            EXPECT_EQ(FilesInFolder(), filesBefore) << "no new file";
         }
         ExpectBoardUnchanged(before);
     }
@@ -628,7 +606,7 @@ protected:
             for (int dx = 0; dx < static_cast<int>(rows[dy].size()); ++dx)
                 if (rows[dy][dx] == 'O') grid[left + dx][top + dy] = expected.tail + 1;
         Answers answers;
-        answers.file = folder.filePath(file->first);
+        answers.file = InFolder(file->first);
         ClickAndAnswer(form->ButtonOpen, form->OpenDialog1, answers);
         EXPECT_EQ(answers.dialogs, 1);
         EXPECT_EQ(answers.boxes, 0) << answers.boxText.toStdString();
@@ -640,7 +618,7 @@ protected:
         auto file = damaged.begin();
         std::advance(file, Uniform(0, static_cast<int>(damaged.size()) - 1));
         Answers answers;
-        answers.file = folder.filePath(file->first);
+        answers.file = InFolder(file->first);
         answers.closeBox = Chance(50);
         ClickAndAnswer(form->ButtonOpen, form->OpenDialog1, answers);
         EXPECT_EQ(answers.dialogs, 1);
@@ -657,7 +635,7 @@ protected:
     Expected expected;
     std::bitset<GridSize * GridSize> clicked;  // since the last generation or whole-board change
     int32_t countAtCheck = 0;
-    QTemporaryDir folder;
+    life::testing::ScratchFolder folder;
     std::map<std::string, CellGrid> saved;  // what each file written by Save must hold
     std::map<QString, QByteArray> damaged;
     std::map<QString, std::pair<QByteArray, std::vector<std::string>>> patterns;  // the file and its picture
