@@ -179,6 +179,7 @@ struct Answers {
     QString file;          // empty: cancel the file dialog
     bool replace = true;   // to "already exists, replace it?"
     bool closeBox = true;  // close a message box from its title bar, not by OK
+    bool typed = false;    // the file name typed key by key and Return, not put in at once
     int dialogs = 0, questions = 0, boxes = 0, strangers = 0;
     QString boxText;
 };
@@ -296,6 +297,10 @@ protected:
         EXPECT_EQ(Board.StepDelay, expected.speed);
         EXPECT_EQ(Board.SelectedPattern, expected.pattern);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window != form.get())
+                ADD_FAILURE() << "a window is left on screen: " << window->metaObject()->className() << " "
+                              << window->objectName().toStdString();
         // A generation brings the two grids together again.
         if (Board.IterationCount != countAtCheck) clicked.reset();
         countAtCheck = Board.IterationCount;
@@ -504,10 +509,15 @@ protected:
                     // The poll can come between a window's answer and its closing.
                     if (QApplication::activeModalWidget() != modal) return;
                     if (modal == dialog) {
-                        if (answers.dialogs++ == 0 && !answers.file.isEmpty()) {
-                            // Typed into the name box, as a user does: selectFile leaves the box
-                            // alone while it has the focus.
-                            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                        if (answers.dialogs++ == 0 && !answers.file.isEmpty() && name && answers.typed) {
+                            // Key by key, so that the name completer offers what it finds, then Return.
+                            name->clear();
+                            QTest::keyClicks(name, answers.file);
+                            QTest::keyClick(name, Qt::Key_Return);
+                        } else if (answers.dialogs == 1 && !answers.file.isEmpty()) {
+                            // Into the name box: selectFile leaves the box alone while it has the focus.
+                            if (name)
                                 name->setText(answers.file);
                             else
                                 dialog->selectFile(answers.file);
@@ -554,6 +564,7 @@ protected:
         const std::string name = names[Uniform(0, static_cast<int>(std::size(names)) - 1)];
         const bool existed = saved.count(name) != 0;
         Answers answers;
+        answers.typed = Chance(30);
         if (choose) answers.file = SavedPath(name);
         answers.replace = Chance(85);
         const QStringList filesBefore = FilesInFolder();
@@ -577,6 +588,7 @@ protected:
         auto file = saved.begin();
         std::advance(file, Uniform(0, static_cast<int>(saved.size()) - 1));
         Answers answers;
+        answers.typed = Chance(30);
         answers.file = SavedPath(file->first);
         ClickAndAnswer(form->ButtonOpen, form->OpenDialog1, answers);
         EXPECT_EQ(answers.dialogs, 1);
@@ -606,6 +618,7 @@ protected:
             for (int dx = 0; dx < static_cast<int>(rows[dy].size()); ++dx)
                 if (rows[dy][dx] == 'O') grid[left + dx][top + dy] = expected.tail + 1;
         Answers answers;
+        answers.typed = Chance(30);
         answers.file = InFolder(file->first);
         ClickAndAnswer(form->ButtonOpen, form->OpenDialog1, answers);
         EXPECT_EQ(answers.dialogs, 1);
@@ -618,6 +631,7 @@ protected:
         auto file = damaged.begin();
         std::advance(file, Uniform(0, static_cast<int>(damaged.size()) - 1));
         Answers answers;
+        answers.typed = Chance(30);
         answers.file = InFolder(file->first);
         answers.closeBox = Chance(50);
         ClickAndAnswer(form->ButtonOpen, form->OpenDialog1, answers);
