@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QElapsedTimer>
 #include <QMetaMethod>
 #include <QSignalSpy>
 #include <QSlider>
@@ -290,12 +291,24 @@ public:
 
 TEST_F(WindowTest, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
     QString shown;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        shown = box->text();
-        box->accept();
+    // The message box has no seam of its own: it is waited for, and closed, as a user would.
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown = box->text();
+            box->accept();
+        } else if (waited.elapsed() > 10000) {
+            ADD_FAILURE() << "no message box came up";
+            if (modal) modal->close();
+        } else {
+            return;
+        }
+        poll.stop();
     });
+    poll.start(5);
     Thrower thrower;
     QEvent event(QEvent::User);
     QApplication::sendEvent(&thrower, &event);
