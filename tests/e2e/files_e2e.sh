@@ -2,8 +2,8 @@
 # A user's round trip on a real X server: stamp a glider, run and stop, save
 # through the real dialog, clear the board, open the file again: the glider
 # is back where it was stamped and the counter reads "0". A file that is not
-# a board is refused with a message. After every dialog the program shows
-# its main window and nothing else of the dialog's.
+# a board is refused with a message, and a Save can be cancelled. After every
+# dialog the program shows its main window and nothing else of the dialog's.
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/x_session.sh"
@@ -96,6 +96,17 @@ xdotool key Return         # its OK button
 expect_windows "$program_pid" "$caption"
 board_is board_stamped || fail "a refused file changed the board"
 echo "a file that is not a board was refused"
+
+click_at 600 490           # Save, and then the user thinks better of it
+wait_for_dialog "Save"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+wait_for "the Save dialog did not take the keyboard" dialog_has_focus
+xdotool type --delay 10 "$work/gl"  # the completer offers glider.txt
+xdotool key Escape Escape  # the first may only close the completer's list
+wait_for "the Save dialog did not close on Escape" eval '! viewable "$dialog"'
+expect_windows "$program_pid" "$caption"
+[ ! -e "$work/gl" ] || fail "a cancelled Save wrote a file"
+echo "a cancelled Save left nothing behind"
 
 wmctrl -i -c "$window"
 code=0
