@@ -1,8 +1,8 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
-#include <QPaintEvent>
 #include <QCoreApplication>
+#include <QPaintEvent>
 #include <QShortcut>
 #include <QShowEvent>
 #include <chrono>
