@@ -373,6 +373,7 @@ TEST(MemoryFileRead, AcceptsAnyWhitespaceSignsAndTrailingMatter) {
         {"more values after the 10000th", written + "1 2 3\r\n"},
         {"garbage after the 10000th",
          written + "xyz 2147483648 12abc " + std::string("\0\xff\x01", 3)},
+        {"megabytes after the values", written + Repeat("123 garbage\r\n", 300000)},
     };
     for (const auto& c : cases) ExpectLoads(c.name, c.text, sample);
 }
@@ -447,17 +448,6 @@ TEST(MemoryFileRead, RejectsWhatCannotBeOpened) {
         EXPECT_TRUE(Contains(result.Reason(), c.reasonPart)) << c.name << ": " << result.Reason();
         EXPECT_EQ(grid, SentinelGrid()) << c.name;
     }
-}
-
-TEST(MemoryFileRead, LoadsAFileWithMegabytesAfterTheValues) {
-    ScratchFolder folder;
-    const std::string path = folder / "memory.txt";
-    const CellGrid sample = SampleGrid();
-    WriteBytes(path, FormatMemoryValues(sample) + Repeat("123 garbage\r\n", 300000));
-    CellGrid loaded = SentinelGrid();
-    const FileResult result = ReadMemoryFile(path, loaded);
-    ASSERT_TRUE(result) << result.Reason();
-    EXPECT_EQ(loaded, sample);
 }
 
 // Through a pipe, every byte the reader takes is a byte the writer gets rid

@@ -23,7 +23,7 @@
 
 #include "BoardPictures.h"
 #include "MemoryFile.h"
-#include "PatternFile.h"
+#include "BoardFile.h"
 #include "Rule.h"
 
 namespace life {
@@ -414,10 +414,11 @@ TEST(PatternDetect, KindComesFromTheFirstContent) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DetectFileKind(c.text), c.kind) << '"' << c.text << '"';
-        FileKind reported = c.kind == FileKind::Memory ? FileKind::Rle : FileKind::Memory;
-        CellGrid grid{};
-        (void)ParseBoardText(c.text, Alive, grid, &reported);
-        EXPECT_EQ(reported, c.kind) << '"' << c.text << '"';
+        CellGrid asDetected = SentinelGrid(), asKind = SentinelGrid();
+        const FileResult detected = ParseBoardText(c.text, Alive, asDetected);
+        const FileResult parsedAsKind = ParseBoardTextAs(c.text, c.kind, Alive, asKind);
+        EXPECT_EQ(detected.Reason(), parsedAsKind.Reason()) << '"' << c.text << '"';
+        EXPECT_TRUE(SameGrid(asDetected, asKind)) << '"' << c.text << '"';
     }
 }
 
@@ -457,9 +458,8 @@ TEST(PatternFileLoad, MemoryFilesLoadAndFailExactlyAsTheMemoryReaderHasThem) {
         ASSERT_EQ(expected.Ok(), c.loads) << c.name << ": " << expected.Reason();
 
         CellGrid viaDispatch = SentinelGrid();
-        FileKind kind = FileKind::Rle;
-        const FileResult result = LoadBoardFile(path, Alive, viaDispatch, &kind);
-        EXPECT_EQ(kind, FileKind::Memory) << c.name;
+        const FileResult result = LoadBoardFile(path, Alive, viaDispatch);
+        EXPECT_EQ(DetectFileKind(c.text), FileKind::Memory) << c.name;
         EXPECT_EQ(result.Ok(), expected.Ok()) << c.name;
         EXPECT_EQ(result.Reason(), expected.Reason()) << c.name;
         EXPECT_TRUE(SameGrid(viaDispatch, viaMemoryReader)) << c.name;
@@ -485,10 +485,9 @@ TEST(PatternFileLoad, PatternsAreToldByContentNotByName) {
     };
     for (const auto& c : cases) {
         CellGrid grid = SentinelGrid();
-        FileKind kind = FileKind::Memory;
-        const FileResult result = LoadBoardFile(folder.Write(c.name, c.text), Alive, grid, &kind);
+        const FileResult result = LoadBoardFile(folder.Write(c.name, c.text), Alive, grid);
         ASSERT_TRUE(result) << c.name << ": " << result.Reason();
-        EXPECT_EQ(kind, c.kind) << c.name;
+        EXPECT_EQ(DetectFileKind(c.text), c.kind) << c.name;
         EXPECT_TRUE(SameGrid(grid, Centred(GliderPicture))) << c.name;
     }
 }

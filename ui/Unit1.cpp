@@ -9,7 +9,7 @@
 
 #include "Edits.h"
 #include "MemoryFile.h"
-#include "PatternFile.h"
+#include "BoardFile.h"
 #include "Painters.h"
 #include "Random.h"
 #include "Reset.h"
