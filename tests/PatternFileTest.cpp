@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -25,6 +24,7 @@
 #include "MemoryFile.h"
 #include "BoardFile.h"
 #include "Rule.h"
+#include "TestSupport.h"
 
 namespace life {
 namespace {
@@ -33,24 +33,13 @@ namespace fs = std::filesystem;
 using Picture = std::vector<std::string>;
 using Cells = std::vector<std::pair<int, int>>;
 
+using testing::ContainsText;
+using testing::GridDifference;
+using testing::Repeat;
+using testing::ScratchFolder;
+using testing::SentinelGrid;
+
 constexpr int32_t Alive = 51;  // the alive value at tail length 50
-constexpr int32_t Sentinel = 0x5EEDBEEF;
-
-CellGrid SentinelGrid() {
-    CellGrid grid;
-    for (auto& column : grid) column.fill(Sentinel);
-    return grid;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string Repeat(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
 
 // picture drawn with its top-left cell on [left][top], everything else dead.
 CellGrid GridOf(const Picture& picture, int left, int top) {
@@ -87,53 +76,12 @@ Cells Shifted(Cells cells, int dx, int dy) {
     return cells;
 }
 
-// Names the first few differing cells instead of printing 10,000 values.
-::testing::AssertionResult SameGrid(const CellGrid& actual, const CellGrid& expected) {
-    std::string differences;
-    int count = 0;
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
-            if (actual[x][y] != expected[x][y] && ++count <= 8)
-                differences += " [" + std::to_string(x) + "][" + std::to_string(y) + "] is " +
-                               std::to_string(actual[x][y]) + ", not " +
-                               std::to_string(expected[x][y]) + ";";
-    if (count == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << count << " cells differ:" << differences;
-}
-
 CellGrid Loaded(const std::string& text) {
     CellGrid grid = SentinelGrid();
     const FileResult result = ParseBoardText(text, Alive, grid);
     EXPECT_TRUE(result) << result.Reason() << "\n" << text;
     return grid;
 }
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "life-patterns-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string path = path_ + "/" + name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        EXPECT_TRUE(out.good()) << "could not write the fixture " << path;
-        return path;
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // --- Classic patterns ----------------------------------------------------------
 
@@ -192,7 +140,7 @@ TEST(PatternPlacement, BothFormatsCentreTheClassicsRoundingDown) {
     };
     for (const auto& c : cases) {
         const CellGrid expected = GridOf(c.picture, c.left, c.top);
-        EXPECT_TRUE(SameGrid(Loaded(c.text), expected)) << c.name;
+        EXPECT_EQ(GridDifference(Loaded(c.text), expected), "") << c.name;
     }
 }
 
@@ -314,7 +262,7 @@ TEST(PatternParse, RejectsWhatCannotBeLoadedSayingWhyAndLeavesTheGridAlone) {
 
         {"RLE over the size limit", GliderRle + std::string(MaxPatternFileBytes, ' '),
          {"larger than 1048576 bytes"}},
-        {"plaintext over the size limit", "!" + std::string(MaxPatternFileBytes, 'c'),
+        {"plaintext over the size limit", std::string("!") + std::string(MaxPatternFileBytes, 'c'),
          {"larger than 1048576 bytes"}},
     };
     for (const auto& c : cases) {
@@ -322,8 +270,8 @@ TEST(PatternParse, RejectsWhatCannotBeLoadedSayingWhyAndLeavesTheGridAlone) {
         const FileResult result = ParseBoardText(c.text, Alive, grid);
         EXPECT_FALSE(result.Ok()) << c.name;
         for (const auto& part : c.reasonParts)
-            EXPECT_TRUE(Contains(result.Reason(), part)) << c.name << ": " << result.Reason();
-        EXPECT_TRUE(SameGrid(grid, SentinelGrid())) << c.name;
+            EXPECT_TRUE(ContainsText(result.Reason(), part)) << c.name << ": " << result.Reason();
+        EXPECT_EQ(GridDifference(grid, SentinelGrid()), "") << c.name;
     }
 }
 
@@ -379,7 +327,7 @@ TEST(PatternParse, AcceptsTheWaysCollectionsWritePatterns) {
         CellGrid grid = SentinelGrid();
         const FileResult result = ParseBoardText(c.text, Alive, grid);
         ASSERT_TRUE(result) << c.name << ": " << result.Reason();
-        EXPECT_TRUE(SameGrid(grid, Centred(c.picture))) << c.name;
+        EXPECT_EQ(GridDifference(grid, Centred(c.picture)), "") << c.name;
     }
 }
 
@@ -388,7 +336,7 @@ TEST(PatternParse, LiveCellsTakeTheGivenAliveValue) {
     ASSERT_TRUE(ParseBoardText("x = 1, y = 1\no!", 7, grid));
     CellGrid expected{};
     expected[49][49] = 7;
-    EXPECT_TRUE(SameGrid(grid, expected));
+    EXPECT_EQ(GridDifference(grid, expected), "");
 }
 
 // --- Telling the kinds apart ----------------------------------------------------------
@@ -418,7 +366,7 @@ TEST(PatternDetect, KindComesFromTheFirstContent) {
         const FileResult detected = ParseBoardText(c.text, Alive, asDetected);
         const FileResult parsedAsKind = ParseBoardTextAs(c.text, c.kind, Alive, asKind);
         EXPECT_EQ(detected.Reason(), parsedAsKind.Reason()) << '"' << c.text << '"';
-        EXPECT_TRUE(SameGrid(asDetected, asKind)) << '"' << c.text << '"';
+        EXPECT_EQ(GridDifference(asDetected, asKind), "") << '"' << c.text << '"';
     }
 }
 
@@ -462,12 +410,12 @@ TEST(PatternFileLoad, MemoryFilesLoadAndFailExactlyAsTheMemoryReaderHasThem) {
         EXPECT_EQ(DetectFileKind(c.text), FileKind::Memory) << c.name;
         EXPECT_EQ(result.Ok(), expected.Ok()) << c.name;
         EXPECT_EQ(result.Reason(), expected.Reason()) << c.name;
-        EXPECT_TRUE(SameGrid(viaDispatch, viaMemoryReader)) << c.name;
+        EXPECT_EQ(GridDifference(viaDispatch, viaMemoryReader), "") << c.name;
 
         if (c.text.size() < MaxPatternFileBytes) {
             CellGrid viaText = SentinelGrid();
             EXPECT_EQ(ParseBoardText(c.text, Alive, viaText).Ok(), c.loads) << c.name;
-            EXPECT_TRUE(SameGrid(viaText, viaMemoryReader)) << c.name;
+            EXPECT_EQ(GridDifference(viaText, viaMemoryReader), "") << c.name;
         }
     }
 }
@@ -488,7 +436,7 @@ TEST(PatternFileLoad, PatternsAreToldByContentNotByName) {
         const FileResult result = LoadBoardFile(folder.Write(c.name, c.text), Alive, grid);
         ASSERT_TRUE(result) << c.name << ": " << result.Reason();
         EXPECT_EQ(DetectFileKind(c.text), c.kind) << c.name;
-        EXPECT_TRUE(SameGrid(grid, Centred(GliderPicture))) << c.name;
+        EXPECT_EQ(GridDifference(grid, Centred(GliderPicture)), "") << c.name;
     }
 }
 
@@ -511,11 +459,11 @@ TEST(PatternFileLoad, FailuresNameTheFileAndLeaveTheGridAlone) {
         CellGrid grid = SentinelGrid();
         const FileResult result = LoadBoardFile(c.path, Alive, grid);
         EXPECT_FALSE(result.Ok()) << c.name;
-        EXPECT_TRUE(Contains(result.Reason(), "cannot load \"" + c.path + "\": "))
+        EXPECT_TRUE(ContainsText(result.Reason(), "cannot load \"" + c.path + "\": "))
             << c.name << ": " << result.Reason();
         for (const auto& part : c.reasonParts)
-            EXPECT_TRUE(Contains(result.Reason(), part)) << c.name << ": " << result.Reason();
-        EXPECT_TRUE(SameGrid(grid, SentinelGrid())) << c.name;
+            EXPECT_TRUE(ContainsText(result.Reason(), part)) << c.name << ": " << result.Reason();
+        EXPECT_EQ(GridDifference(grid, SentinelGrid()), "") << c.name;
     }
 }
 
@@ -525,7 +473,7 @@ TEST(PatternFileLoad, EndlessInputIsNotReadWhole) {
     CellGrid grid = SentinelGrid();
     const FileResult result = LoadBoardFile("/dev/zero", Alive, grid);
     EXPECT_FALSE(result.Ok());
-    EXPECT_TRUE(SameGrid(grid, SentinelGrid()));
+    EXPECT_EQ(GridDifference(grid, SentinelGrid()), "");
 }
 
 std::atomic<int> signalsTaken{0};
@@ -665,7 +613,7 @@ TEST(PatternFileLoad, NamedPipeIsReadOnceThroughSignals) {
         const FileResult result = load.Result();
         EXPECT_TRUE(finished) << c.name << ": the loader waited for a second writer";
         EXPECT_TRUE(result) << c.name << ": " << result.Reason();
-        EXPECT_TRUE(SameGrid(grid, c.expected)) << c.name;
+        EXPECT_EQ(GridDifference(grid, c.expected), "") << c.name;
     }
     std::signal(SIGPIPE, oldPipeHandler);
 }
