@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "LifeFile.h"
 #include "MemoryFile.h"
 #include "PlaintextFile.h"
 #include "RleFile.h"
@@ -11,16 +12,29 @@ namespace {
 
 constexpr std::size_t ReadChunk = 64 * 1024;
 
+using PatternReader = FileResult (*)(std::string_view, Pattern&);
+constexpr struct {
+    FileKind kind;
+    PatternReader read;
+} PatternReaders[] = {
+    {FileKind::Rle, ParseRle},
+    {FileKind::Plaintext, ParsePlaintext},
+    {FileKind::Life105, ParseLife105},
+    {FileKind::Life106, ParseLife106},
+};
+
 FileResult ParsePattern(std::string_view text, FileKind kind, Pattern& pattern) {
-    switch (kind) {
-        case FileKind::Rle:
-            return ParseRle(text, pattern);
-        case FileKind::Plaintext:
-            return ParsePlaintext(text, pattern);
-        case FileKind::Memory:
-            break;
-    }
+    for (const auto& reader : PatternReaders)
+        if (reader.kind == kind) return reader.read(text, pattern);
     return FileResult::Failure("it is no pattern");
+}
+
+// Whether the first line of content is header and nothing more than blanks.
+bool StartsWithHeader(std::string_view content, std::string_view header) {
+    if (content.substr(0, header.size()) != header) return false;
+    const std::string_view rest = content.substr(header.size());
+    const std::size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
+    return std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(end), IsBlank);
 }
 
 bool HasContent(std::string_view text) { return std::any_of(text.begin(), text.end(), [](char c) { return !IsSpace(c); }); }
@@ -30,6 +44,9 @@ bool HasContent(std::string_view text) { return std::any_of(text.begin(), text.e
 FileKind DetectFileKind(std::string_view text) {
     const auto first = std::find_if_not(text.begin(), text.end(), IsSpace);
     if (first == text.end()) return FileKind::Memory;
+    const std::string_view content(&*first, static_cast<std::size_t>(text.end() - first));
+    if (StartsWithHeader(content, "#Life 1.05")) return FileKind::Life105;
+    if (StartsWithHeader(content, "#Life 1.06")) return FileKind::Life106;
     switch (*first) {
         case '#':
         case 'x':

@@ -12,16 +12,18 @@ namespace life {
 // Besides memory files, Open takes the pattern formats Life collections are
 // published in. Which one a text holds is told from its content, never from a
 // file's name.
-enum class FileKind { Memory, Rle, Plaintext };
+enum class FileKind { Memory, Rle, Plaintext, Life105, Life106 };
 
-// Looks at the first byte that is not whitespace: '#', 'x' or 'X' is RLE; '!',
+// Looks at the first content: a first line "#Life 1.05" or "#Life 1.06" is
+// that format; otherwise the first byte that is not whitespace tells: '#', 'x'
+// or 'X' is RLE; '!',
 // '.', 'O' or '*' is plaintext. Everything else, a digit or sign, no content at
 // all or bytes belonging to no format, is a memory file, so that whatever is
 // not a pattern is judged by the memory-file reader.
 FileKind DetectFileKind(std::string_view text);
 
 // Parses text as kind. A memory file goes to ParseMemoryValues. A pattern
-// (see RleFile.h and PlaintextFile.h) sets aliveValue in its live cells and 0
+// (see RleFile.h, PlaintextFile.h and LifeFile.h) sets aliveValue in its live cells and 0
 // in every other cell, centred: its top-left cell lands on
 // [(100 - width) / 2][(100 - height) / 2], rounding down, so an odd margin
 // leaves the extra column on the right and the extra row at the bottom. An

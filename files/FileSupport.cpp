@@ -185,16 +185,24 @@ FileResult CheckRule(std::string_view written, const std::string& where) {
     std::string rule;
     for (const char c : written)
         if (!IsSpace(c)) rule += Lower(c);
-    bool conways = false;
-    if (const std::size_t colon = rule.find(':'); colon != std::string::npos) {
-        // A pattern meant for another grid would run differently here.
-        conways = rule.substr(colon) == ":t100,100" && IsConwaysCounts(std::string_view(rule).substr(0, colon));
-    } else {
-        conways = IsConwaysCounts(rule);
+    const std::size_t colon = std::min(rule.find(':'), rule.size());
+    const std::string_view counts = std::string_view(rule).substr(0, colon);
+    const std::string_view grid = std::string_view(rule).substr(colon);
+    const std::string quoted = where + "rule " + Quoted(Trimmed(written), PatternQuoteLimit);
+    if (IsConwaysCounts(counts)) {
+        if (grid.empty() || grid == ":t100,100") return FileResult::Success();
+        // A pattern made for another torus would run differently on this one.
+        Number width, height;
+        std::size_t at = 2;
+        while (at < grid.size() && IsDigit(grid[at])) width.Add(grid[at++]);
+        const bool comma = at < grid.size() && grid[at] == ',';
+        for (at += comma ? 1 : 0; at < grid.size() && IsDigit(grid[at]);) height.Add(grid[at++]);
+        if (grid.substr(0, 2) == ":t" && comma && at == grid.size() && !width.digits.empty() &&
+            !height.digits.empty())
+            return FileResult::Failure(quoted + " is Conway's Life on a " + width.Text() + " × " +
+                                       height.Text() + " torus, and this board is a " + ThisTorus());
     }
-    if (conways) return FileResult::Success();
-    return FileResult::Failure(where + "rule " + Quoted(Trimmed(written), PatternQuoteLimit) +
-                               " is not Conway's Life (B3/S23), the only rule this board runs");
+    return FileResult::Failure(quoted + " is not Conway's Life (B3/S23), the only rule this board runs");
 }
 
 }  // namespace life
