@@ -23,6 +23,7 @@
 #include "BoardPictures.h"
 #include "MemoryFile.h"
 #include "BoardFile.h"
+#include "PatternFileChecks.h"
 #include "Rule.h"
 #include "TestSupport.h"
 
@@ -588,6 +589,16 @@ TEST(PatternFileLoad, EndlessInputIsNotReadWhole) {
     const FileResult result = LoadBoardFile("/dev/zero", Alive, grid);
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(GridDifference(grid, SentinelGrid()), "");
+}
+
+// Replays the fuzzer's seeds and any crash it once found, with its own checks.
+TEST(PatternFileFuzzCorpus, KeepsTheReaderInvariants) {
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(LIFE_FUZZ_CORPUS)) {
+        ++files;
+        EXPECT_EQ(CheckBoardTextParse(testing::ReadWhole(entry.path())), "") << entry.path();
+    }
+    EXPECT_GT(files, 0) << "no corpus in " << LIFE_FUZZ_CORPUS;
 }
 
 std::atomic<int> signalsTaken{0};
