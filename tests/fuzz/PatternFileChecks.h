@@ -190,9 +190,7 @@ inline ReferencePattern ReadByReference(std::string_view text) {
 inline std::string CheckBoardTextParse(std::string_view input) {
     using namespace pattern_checks_detail;
     constexpr int32_t Alive = 51;
-    constexpr int32_t Sentinel = 0x5EEDBEEF;
-    const auto sentinelGrid = std::make_unique<CellGrid>();
-    for (auto& column : *sentinelGrid) column.fill(Sentinel);
+    const auto sentinelGrid = checks_detail::SentinelGridOnHeap();
     auto grid = std::make_unique<CellGrid>(*sentinelGrid);
     const FileResult result = ParseBoardText(input, Alive, *grid);
 
