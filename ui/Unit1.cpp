@@ -12,7 +12,7 @@
 #include "Clipboard.h"
 #include "Edits.h"
 #include "MemoryFile.h"
-#include "PatternFile.h"
+#include "BoardFile.h"
 #include "Painters.h"
 #include "Random.h"
 #include "Reset.h"
