@@ -215,8 +215,9 @@ void TForm1::CreateControls() {
 
     // Tab order: Run, Step, Stop, the reset group, the counter, the speed bar,
     // the rabbit and glider pictures, the file group, the tail bar.
-    QWidget* const tabOrder[] = {ButtonRun, ButtonStep,  ButtonStop,  ButtonRandom, ButtonDead, ButtonRecall, EditIterations,
-                                 TrackBar1, ImageRabbit, ImageGlider, ButtonOpen,   ButtonSave, TrackBarTail};
+    QWidget* const tabOrder[] = {ButtonRun,    ButtonStep,     ButtonStop,  ButtonRandom, ButtonDead,
+                                 ButtonRecall, EditIterations, TrackBar1,   ImageRabbit,  ImageGlider,
+                                 ButtonOpen,   ButtonSave,     TrackBarTail};
     for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     DescribeControls();
 
