@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "BoardState.h"
+#include "FileSupport.h"
 
 namespace life {
 
@@ -14,25 +14,6 @@ namespace life {
 // column k from grid[k][0] down to grid[k][99], each value in decimal followed
 // by one space, each line ended by CR LF.
 inline constexpr int MemoryValueCount = GridSize * GridSize;
-
-// How a save or a load went. A failure always carries a reason meant for a
-// person: it names the file and says what went wrong.
-class [[nodiscard]] FileResult {
-public:
-    static FileResult Success() { return FileResult(true, {}); }
-    static FileResult Failure(std::string reason) { return FileResult(false, std::move(reason)); }
-
-    bool Ok() const { return ok_; }
-    explicit operator bool() const { return ok_; }
-    // Empty exactly when Ok().
-    const std::string& Reason() const { return reason_; }
-
-private:
-    FileResult(bool ok, std::string reason) : ok_(ok), reason_(std::move(reason)) {}
-
-    bool ok_;
-    std::string reason_;
-};
 
 // The exact bytes WriteMemoryFile stores for grid.
 std::string FormatMemoryValues(const CellGrid& grid);
@@ -57,9 +38,10 @@ FileResult WriteMemoryFile(const std::string& path, const CellGrid& grid);
 // soon, a value is not a number, or a value is outside the 32-bit range.
 FileResult ReadMemoryFile(const std::string& path, CellGrid& grid);
 
-// text in double quotes, fit for a reason: printable ASCII as it is, other
-// bytes as \xNN, at most limit bytes, and "..." when fullLength exceeds limit.
-std::string QuoteForReason(std::string_view text, std::size_t limit, std::size_t fullLength);
+// ReadMemoryFile's rules applied to head and then to whatever else the open
+// descriptor fd yields, read only as far as the values need. The reason names
+// no file.
+FileResult ReadMemoryValues(int fd, std::string_view head, CellGrid& grid);
 
 // ReadMemoryFile's rules applied to text in memory. The reason names no file.
 FileResult ParseMemoryValues(std::string_view text, CellGrid& grid);
@@ -81,7 +63,6 @@ private:
     void TakeTokenByte(char c);
     void EndToken();
     void Reject(std::string_view what);
-    std::string QuotedToken() const;
 
     CellGrid values_{};
     int count_ = 0;

@@ -2,14 +2,17 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPaintEvent>
+#include <QShortcut>
 #include <QShowEvent>
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "Clipboard.h"
 #include "Edits.h"
 #include "MemoryFile.h"
-#include "PatternFile.h"
+#include "BoardFile.h"
 #include "Painters.h"
 #include "Random.h"
 #include "Reset.h"
@@ -36,6 +39,9 @@ QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent, 
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, top, width, 25);
+    // Return and Enter press the focused button, as Space does; outside a
+    // dialog Qt would ignore them.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -209,10 +215,20 @@ void TForm1::CreateControls() {
 
     // Tab order: Run, Step, Stop, the reset group, the counter, the speed bar,
     // the rabbit and glider pictures, the file group, the tail bar.
-    QWidget* const tabOrder[] = {ButtonRun, ButtonStep,  ButtonStop,  ButtonRandom, ButtonDead, ButtonRecall, EditIterations,
-                                 TrackBar1, ImageRabbit, ImageGlider, ButtonOpen,   ButtonSave, TrackBarTail};
+    QWidget* const tabOrder[] = {ButtonRun,    ButtonStep,     ButtonStop,  ButtonRandom, ButtonDead,
+                                 ButtonRecall, EditIterations, TrackBar1,   ImageRabbit,  ImageGlider,
+                                 ButtonOpen,   ButtonSave,     TrackBarTail};
     for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     DescribeControls();
+
+    // Each control fills its own background with the window's colour, so that
+    // its own repaints (a new count every generation, a focus frame) stop at
+    // it: only a paint of the window itself repaints the whole board.
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isWindow() || control == PaintBox1) continue;
+        control->setBackgroundRole(QPalette::Window);
+        control->setAutoFillBackground(true);
+    }
 }
 
 // What a screen reader says: a name for every control and what it does.
@@ -264,6 +280,11 @@ void TForm1::ConnectEvents() {
     connect(ImageRabbit, &PictureLabel::clicked, this, &TForm1::ImageRabbitClick);
     connect(ButtonOpen, &QPushButton::clicked, this, &TForm1::ButtonOpenClick);
     connect(ButtonSave, &QPushButton::clicked, this, &TForm1::ButtonSaveClick);
+    // Window-wide; a text box with the focus keeps these keys for its own text.
+    for (const QKeySequence& key : PasteKeys())
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &TForm1::ActionPasteExecute);
+    for (const QKeySequence& key : CopyKeys())
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &TForm1::ActionCopyExecute);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -285,27 +306,39 @@ void TForm1::FormShow() {
     ResetBoard(life::ResetRandom);
 }
 
-// The board surface has been exposed: draw the whole board afresh. The
-// surface copies it to the screen itself.
-void TForm1::FormPaint() { life::PaintBoard(PaintBox1->canvas(), Board); }
+void TForm1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    FormPaint();
+}
+
+// The window, or the board surface on its own, has been exposed: draw the
+// whole board afresh. A repaint from here would recurse, so the screen gets
+// it from the event loop.
+void TForm1::FormPaint() {
+    life::PaintBoard(PaintBox1->canvas(), Board);
+    PaintBox1->PresentLater();
+}
+
+// The tail length is changed only while the board stands still.
+void TForm1::ShowTailControls(bool shown) {
+    Label4->setVisible(shown);
+    TrackBarTail->setVisible(shown);
+}
 
 void TForm1::ButtonRunClick() {
-    Label4->setVisible(false);
-    TrackBarTail->setVisible(false);
+    ShowTailControls(false);
     Board.StopRequested = false;
     RunLoop();
 }
 
 void TForm1::ButtonStepClick() {
-    Label4->setVisible(true);
-    TrackBarTail->setVisible(true);
+    ShowTailControls(true);
     Board.StopRequested = true;
     StepOnce();
 }
 
 void TForm1::ButtonStopClick() {
-    Label4->setVisible(true);
-    TrackBarTail->setVisible(true);
+    ShowTailControls(true);
     Board.StopRequested = true;
 }
 
@@ -315,37 +348,44 @@ void TForm1::ButtonRandomClick() { ResetBoard(life::ResetRandom); }
 void TForm1::ButtonDeadClick() { ResetBoard(life::ResetDead); }
 void TForm1::ButtonRecallClick() { ResetBoard(life::ResetRecall); }
 
-void TForm1::ImageGliderClick() {
-    Board.SelectedPattern = life::PatternGlider;
-    SetColour(PanelGider, SelectedColour);
-    SetColour(PanelRabbits, PanelColour);
+// The selected pattern's panel is highlighted, the other one is not.
+void TForm1::SelectPattern(life::PatternKind pattern) {
+    Board.SelectedPattern = pattern;
+    SetColour(PanelGider, pattern == life::PatternGlider ? SelectedColour : PanelColour);
+    SetColour(PanelRabbits, pattern == life::PatternRabbits ? SelectedColour : PanelColour);
 }
 
-void TForm1::ImageRabbitClick() {
-    Board.SelectedPattern = life::PatternRabbits;
-    SetColour(PanelGider, PanelColour);
-    SetColour(PanelRabbits, SelectedColour);
-}
+void TForm1::ImageGliderClick() { SelectPattern(life::PatternGlider); }
+void TForm1::ImageRabbitClick() { SelectPattern(life::PatternRabbits); }
 
 void TForm1::PaintBox1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
-    // Presses can arrive from outside the surface while the mouse is grabbed.
-    if (X < 0 || Y < 0 || X >= life::BoardPixels || Y >= life::BoardPixels) return;
-    const int x = X / life::CellPixels, y = Y / life::CellPixels;
-    if (Button == Qt::LeftButton) {
-        life::ToggleCell(Board, x, y);
-        PaintBoard();
-    } else if (Button == Qt::RightButton || Button == Qt::MiddleButton) {
-        if (!life::InsideStampBounds(x, y)) return;
-        life::StampPattern(Board, x, y);
-        PaintBoard();
-        QCoreApplication::processEvents();
-    }
+    MouseDownOnBoard(Button, X, Y);
 }
 
 void TForm1::TrackBarTailChange() { life::ChangeTailLength(Board, TrackBarTail->value()); }
 
 void TForm1::ButtonSaveClick() { SaveMemoryFile(*prompts_); }
 void TForm1::ButtonOpenClick() { OpenMemoryFile(*prompts_); }
+void TForm1::ActionPasteExecute() { PasteBoard(*prompts_); }
+void TForm1::ActionCopyExecute() { CopyBoard(); }
+
+void MouseDownOnBoard(Qt::MouseButton button, int X, int Y) {
+    // Presses can arrive from outside the surface while the mouse is grabbed.
+    if (X < 0 || Y < 0 || X >= life::BoardPixels || Y >= life::BoardPixels) return;
+    const int x = X / life::CellPixels, y = Y / life::CellPixels;
+    if (button == Qt::LeftButton) {
+        life::ToggleCell(Board, x, y);
+        PaintBoard();
+    } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
+        if (!life::InsideStampBounds(x, y)) return;
+        life::StampPattern(Board, x, y);
+        PaintBoard();
+        // Inside a run the loop goes on to the next step and its sleep as
+        // soon as this returns; what is pending (the screen's update among
+        // it) is handled first, so the stamp shows at once at any speed.
+        QCoreApplication::processEvents();
+    }
+}
 
 void TForm1::SetPrompts(Prompts* prompts) { prompts_ = prompts ? prompts : dialogPrompts_.get(); }
 

@@ -84,3 +84,26 @@ wait_for_dialog() {  # sets $dialog to the visible window titled $1
     done
     [ -n "$dialog" ] || fail "no '$1' dialog appeared"
 }
+
+# Waits, for up to 5 s, until the visible windows of process $1 are exactly
+# the titles that follow (in any order), then makes sure they stay so for a
+# moment, as a window left behind by a dialog may come up late. An untitled
+# popup counts under the program's name.
+expect_windows() {
+    local pid=$1 want got="" settled=0 id
+    shift
+    want=$(printf '%s\n' "$@" | sort)
+    for _ in $(seq 100); do
+        got=$(for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+            xdotool getwindowname "$id" 2>/dev/null || echo "(gone)"
+        done | sort)
+        if [ "$got" = "$want" ]; then
+            settled=$((settled + 1))
+            [ "$settled" -ge 10 ] && return 0
+        else
+            settled=0
+        fi
+        sleep 0.05
+    done
+    fail "the program shows the windows [$(tr '\n' '|' <<<"$got")] instead of [$(tr '\n' '|' <<<"$want")]"
+}
