@@ -31,8 +31,13 @@ void FillSquare(uint32_t* row, int stride, uint32_t colour) {
         for (int x = 0; x < Side; ++x) row[x] = colour;
 }
 
-void FillSquare(uint32_t* row, int stride, int side, uint32_t colour) {
-    for (int y = 0; y < side; ++y, row += stride) std::fill_n(row, side, colour);
+void FillScaledSquare(uint32_t* corner, int stride, int scale, uint32_t colour) {
+    switch (scale) {
+        case 2: FillSquare<2 * Square>(corner, stride, colour); break;
+        case 3: FillSquare<3 * Square>(corner, stride, colour); break;
+        default:
+            for (int y = 0; y < Square * scale; ++y, corner += stride) std::fill_n(corner, Square * scale, colour);
+    }
 }
 
 }  // namespace
@@ -60,21 +65,21 @@ void PixelCanvas::Rectangle(int x1, int y1, int x2, int y2) {
         if (self.pen_ != self.brush_)
             self.Fill(scaled(x1 + 1), scaled(y1 + 1), scaled(x2 - 1), scaled(y2 - 1), self.brush_);
     };
+    // Above scale 1, out of line too, for the same reason.
+    constexpr auto scaledSquare = [](PixelCanvas& self, int x1, int y1, int x2, int y2) __attribute__((noinline)) {
+        const int s = self.scale_;
+        FillScaledSquare(self.pixels_ + y1 * s * self.stride_ + x1 * s, self.stride_, s, self.brush_);
+        Grow(self.dirty_, x1 * s, y1 * s, x2 * s, y2 * s);
+    };
     const uint32_t brush = brush_;
     // x1 and y1 first: with them not negative, the widths cannot overflow.
     if (x1 < 0 || y1 < 0 || pen_ != brush || x2 - x1 != Square || y2 - y1 != Square || x2 > fullCellsWide_ ||
         y2 > fullCellsHigh_)
         return anyRectangle(*this, x1, y1, x2, y2);
+    if (scale_ != 1) return scaledSquare(*this, x1, y1, x2, y2);
     const int stride = stride_;  // a local: the stores might otherwise alias it
-    const int s = scale_;
-    uint32_t* corner = pixels_ + y1 * s * stride + x1 * s;
-    switch (s) {
-        case 1: FillSquare<Square>(corner, stride, brush); break;
-        case 2: FillSquare<2 * Square>(corner, stride, brush); break;
-        case 3: FillSquare<3 * Square>(corner, stride, brush); break;
-        default: FillSquare(corner, stride, Square * s, brush); break;
-    }
-    Grow(dirty_, x1 * s, y1 * s, x2 * s, y2 * s);
+    FillSquare<Square>(pixels_ + y1 * stride + x1, stride, brush);
+    Grow(dirty_, x1, y1, x2, y2);
 }
 
 PixelCanvas::Rect PixelCanvas::TakeDirty() {
