@@ -37,7 +37,7 @@ bool StartsWithHeader(std::string_view content, std::string_view header) {
     return std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(end), IsBlank);
 }
 
-bool HasContent(std::string_view text) { return std::any_of(text.begin(), text.end(), [](char c) { return !IsSpace(c); }); }
+bool HasContent(std::string_view text) { return std::find_if_not(text.begin(), text.end(), IsSpace) != text.end(); }
 
 }  // namespace
 
