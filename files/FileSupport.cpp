@@ -79,12 +79,17 @@ void Descriptor::Reset(int fd) {
 }
 
 FileResult OpenForReading(const std::string& path, Descriptor& fd) {
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer that
+    // may never come; with it, a pipe nobody writes to reads as empty.
     int opened;
     do {
-        opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (opened < 0 && errno == EINTR);
     if (opened < 0) return FileResult::Failure(std::string("cannot open it: ") + std::strerror(errno));
     fd.Reset(opened);
+    const int flags = ::fcntl(opened, F_GETFL);
+    if (flags < 0 || ::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK) < 0)
+        return FileResult::Failure(std::string("cannot open it: ") + std::strerror(errno));
     struct stat info {};
     if (::fstat(opened, &info) == 0 && S_ISDIR(info.st_mode))
         return FileResult::Failure("it is a folder, not a file");

@@ -83,8 +83,9 @@ private:
     int fd_;
 };
 
-// Opens path for reading, waiting out interrupting signals (a named pipe waits
-// in its open for a writer). Refuses a folder. The reason names no file.
+// Opens path for reading, retrying when a signal interrupts the open, without
+// waiting for a named pipe's writer: a pipe that nobody writes to reads as
+// empty. Refuses a folder. The reason names no file.
 FileResult OpenForReading(const std::string& path, Descriptor& fd);
 
 // One read of at most most bytes appended to text, retried when a signal

@@ -236,15 +236,6 @@ public:
         }
     }
 
-    // The pipe's writing end, once the loader holds the reading end.
-    int OpenWriter(const std::atomic<bool>& stop) const {
-        for (;;) {
-            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0 || errno != ENXIO || stop) return fd;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
     // Whether the loader finished in time; either way the loader has ended.
     bool Finish(std::atomic<bool>& stop) {
         const bool finished = result_.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
@@ -269,8 +260,8 @@ private:
     std::thread loader_;
 };
 
-// Writes bytes without blocking for good: gives up once stop is set or the
-// reader has gone.
+// Writes bytes to a descriptor without blocking for good: gives up once stop
+// is set or the reader has gone.
 void WriteUntilStopped(int fd, std::string_view bytes, const std::atomic<bool>& stop) {
     while (!bytes.empty() && !stop) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -286,7 +277,7 @@ void WriteUntilStopped(int fd, std::string_view bytes, const std::atomic<bool>& 
 
 // A named pipe has one writer and is read once: a loader that opened it a
 // second time would wait for a writer that never comes. The loader is
-// interrupted by signals in its open and in its reads.
+// interrupted by signals while it waits for the writer's bytes.
 TEST(BoardFileLoad, NamedPipeIsReadOnceThroughSignals) {
     const std::string memoryText = FormatMemoryValues(MemorySample());
     CellGrid memoryExpected = SentinelGrid();
@@ -309,13 +300,14 @@ TEST(BoardFileLoad, NamedPipeIsReadOnceThroughSignals) {
         const std::string path = folder / "pipe";
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
 
+        // Read and write, so that it opens at once and holds the pipe's only
+        // writing end; it never blocks, so a gone loader cannot hang the writer.
+        const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
         CellGrid grid = SentinelGrid();
         std::atomic<bool> stop{false};
         PipeLoad load(path, grid);
         std::thread writer([&] {
-            load.Interrupt();
-            const int fd = load.OpenWriter(stop);
-            if (fd < 0) return;
             load.Interrupt();
             WriteUntilStopped(fd, c.text, stop);
             ::close(fd);
@@ -328,6 +320,24 @@ TEST(BoardFileLoad, NamedPipeIsReadOnceThroughSignals) {
         EXPECT_EQ(GridDifference(grid, c.expected), "") << c.name;
     }
     std::signal(SIGPIPE, oldPipeHandler);
+}
+
+// Nobody may ever come to write: a loader that waited for a writer would
+// freeze the window for good.
+TEST(BoardFileLoad, NamedPipeWithoutAWriterIsAnEmptyFile) {
+    ScratchFolder folder;
+    const std::string path = folder / "pipe";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+    CellGrid grid = SentinelGrid();
+    std::atomic<bool> stop{false};
+    PipeLoad load(path, grid);
+    const bool finished = load.Finish(stop);
+    const FileResult result = load.Result();
+    EXPECT_TRUE(finished) << "the loader waited for a writer";
+    if (finished) {
+        EXPECT_EQ(result.Reason(), "cannot load \"" + path + "\": it is empty; 10000 values are needed");
+    }
+    EXPECT_EQ(GridDifference(grid, SentinelGrid()), "");
 }
 
 }  // namespace
