@@ -83,13 +83,18 @@ private:
     int fd_;
 };
 
+// How long a read waits for a pipe or a device to send something.
+inline constexpr int InputWaitSeconds = 5;
+
 // Opens path for reading, retrying when a signal interrupts the open, without
-// waiting for a named pipe's writer: a pipe that nobody writes to reads as
-// empty. Refuses a folder. The reason names no file.
+// waiting for a named pipe's writer. Refuses a folder. The reason names no
+// file.
 FileResult OpenForReading(const std::string& path, Descriptor& fd);
 
 // One read of at most most bytes appended to text, retried when a signal
-// interrupts it; ended says the input is over. The reason names no file.
+// interrupts it; ended says the input is over. A pipe or device that sends
+// nothing for InputWaitSeconds, or has no writer for as long, is given up on.
+// The reason names no file.
 FileResult ReadPiece(int fd, std::string& text, std::size_t most, bool& ended);
 
 // "cannot load "path": " before a reason that names no file.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -236,14 +237,16 @@ public:
         }
     }
 
-    // Whether the loader finished in time; either way the loader has ended.
-    bool Finish(std::atomic<bool>& stop) {
+    // Whether the loader finished in time; either way the loader has ended,
+    // once release has closed any writing end the test holds.
+    bool Finish(std::atomic<bool>& stop, const std::function<void()>& release = [] {}) {
         const bool finished = result_.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
         stop = true;
         if (!finished) {
             // Plays the writer that a second open waits for.
             const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (fd >= 0) ::close(fd);
+            release();
         }
         loader_.join();
         return finished;
@@ -322,22 +325,31 @@ TEST(BoardFileLoad, NamedPipeIsReadOnceThroughSignals) {
     std::signal(SIGPIPE, oldPipeHandler);
 }
 
-// Nobody may ever come to write: a loader that waited for a writer would
+// Nothing may ever come through a pipe: a loader that waited for it would
 // freeze the window for good.
-TEST(BoardFileLoad, NamedPipeWithoutAWriterIsAnEmptyFile) {
-    ScratchFolder folder;
-    const std::string path = folder / "pipe";
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
-    CellGrid grid = SentinelGrid();
-    std::atomic<bool> stop{false};
-    PipeLoad load(path, grid);
-    const bool finished = load.Finish(stop);
-    const FileResult result = load.Result();
-    EXPECT_TRUE(finished) << "the loader waited for a writer";
-    if (finished) {
-        EXPECT_EQ(result.Reason(), "cannot load \"" + path + "\": it is empty; 10000 values are needed");
+TEST(BoardFileLoad, NamedPipeThatNothingComesThroughIsGivenUp) {
+    for (const bool writerHoldsIt : {false, true}) {
+        const char* name = writerHoldsIt ? "a writer that sends nothing" : "no writer";
+        ScratchFolder folder;
+        const std::string path = folder / "pipe";
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+        int writer = writerHoldsIt ? ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC) : -1;
+        const auto closeWriter = [&] {
+            if (writer >= 0) ::close(std::exchange(writer, -1));
+        };
+        CellGrid grid = SentinelGrid();
+        std::atomic<bool> stop{false};
+        PipeLoad load(path, grid);
+        const bool finished = load.Finish(stop, closeWriter);
+        closeWriter();
+        const FileResult result = load.Result();
+        EXPECT_TRUE(finished) << name << ": the loader waited for good";
+        if (finished) {
+            EXPECT_EQ(result.Reason(), "cannot load \"" + path + "\": nothing came to read for 5 seconds")
+                << name;
+        }
+        EXPECT_EQ(GridDifference(grid, SentinelGrid()), "") << name;
     }
-    EXPECT_EQ(GridDifference(grid, SentinelGrid()), "");
 }
 
 }  // namespace
