@@ -238,7 +238,7 @@ public:
     }
 
     // Whether the loader finished in time; either way the loader has ended,
-    // once release has closed any writing end the test holds.
+    // and release has let go of whatever the test's writer holds or waits for.
     bool Finish(std::atomic<bool>& stop, const std::function<void()>& release = [] {}) {
         const bool finished = result_.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
         stop = true;
@@ -246,8 +246,8 @@ public:
             // Plays the writer that a second open waits for.
             const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (fd >= 0) ::close(fd);
-            release();
         }
+        release();
         loader_.join();
         return finished;
     }
@@ -298,30 +298,43 @@ TEST(BoardFileLoad, NamedPipeIsReadOnceThroughSignals) {
     };
     InterruptingSignal interrupting;
     const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
-    for (const auto& c : cases) {
-        ScratchFolder folder;
-        const std::string path = folder / "pipe";
-        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+    for (const auto& c : cases)
+        for (const bool writerFirst : {true, false}) {
+            const std::string name = std::string(c.name) + (writerFirst ? ", writer first" : ", loader first");
+            ScratchFolder folder;
+            const std::string path = folder / "pipe";
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
 
-        // Read and write, so that it opens at once and holds the pipe's only
-        // writing end; it never blocks, so a gone loader cannot hang the writer.
-        const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(fd, 0) << std::strerror(errno);
-        CellGrid grid = SentinelGrid();
-        std::atomic<bool> stop{false};
-        PipeLoad load(path, grid);
-        std::thread writer([&] {
-            load.Interrupt();
-            WriteUntilStopped(fd, c.text, stop);
-            ::close(fd);
-        });
-        const bool finished = load.Finish(stop);
-        writer.join();
-        const FileResult result = load.Result();
-        EXPECT_TRUE(finished) << c.name << ": the loader waited for a second writer";
-        EXPECT_TRUE(result) << c.name << ": " << result.Reason();
-        EXPECT_EQ(GridDifference(grid, c.expected), "") << c.name;
-    }
+            // Read and write, so that it opens at once and holds the pipe's only
+            // writing end; it never blocks, so a gone loader cannot hang the writer.
+            const int early = writerFirst ? ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC) : -1;
+            ASSERT_TRUE(early >= 0 || !writerFirst) << std::strerror(errno);
+            CellGrid grid = SentinelGrid();
+            std::atomic<bool> stop{false};
+            PipeLoad load(path, grid);
+            std::atomic<bool> writerOpened{false};
+            std::thread writer([&] {
+                // A late writer's open waits for the loader to open the pipe.
+                const int fd = writerFirst ? early : ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+                writerOpened = true;
+                load.Interrupt();
+                WriteUntilStopped(fd, c.text, stop);
+                ::close(fd);
+            });
+            const bool finished = load.Finish(stop, [&] {
+                // Frees a late writer waiting in its open, or about to be.
+                while (!writerOpened) {
+                    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (reader >= 0) ::close(reader);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+            writer.join();
+            const FileResult result = load.Result();
+            EXPECT_TRUE(finished) << name << ": the loader waited for a second writer";
+            EXPECT_TRUE(result) << name << ": " << result.Reason();
+            EXPECT_EQ(GridDifference(grid, c.expected), "") << name;
+        }
     std::signal(SIGPIPE, oldPipeHandler);
 }
 
