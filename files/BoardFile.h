@@ -39,7 +39,8 @@ FileResult ParseBoardText(std::string_view text, int32_t aliveValue, CellGrid& g
 // as soon as its first content shows a memory file, the memory-file reader
 // goes on from there and reads only as far as the values need; a pattern is
 // never read past MaxPatternFileBytes + 1 bytes, so an endless or huge file
-// can neither hang the program nor exhaust memory. On failure grid is
+// can neither hang the program nor exhaust memory; a named pipe or device that
+// sends nothing for InputWaitSeconds is given up on. On failure grid is
 // untouched and the reason names path.
 FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& grid);
 
