@@ -3,6 +3,16 @@
 #include <QMessageBox>
 #include <exception>
 
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    Describe();
+    setDesktopFileName(QString::fromLatin1(Id));
+}
+
+void Application::Describe() {
+    QCoreApplication::setApplicationName(QStringLiteral("life"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LIFE_VERSION));
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);

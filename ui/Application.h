@@ -7,8 +7,14 @@
 class Application : public QApplication {
     Q_OBJECT
 public:
-    Application(int& argc, char** argv) : QApplication(argc, argv) {}
+    Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // The program's name and version, also before an application object exists.
+    static void Describe();
+    // One reverse-DNS name for the desktop entry, the icon, the metadata and,
+    // on Wayland, the window's application id.
+    static constexpr const char* Id = "io.github.fadingtails.Life";
 
     static void ShowException(const QString& message);
 };

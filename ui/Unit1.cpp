@@ -1,12 +1,15 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QCoreApplication>
 #include <QShowEvent>
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "DroppedFile.h"
 #include "Edits.h"
 #include "MemoryFile.h"
 #include "PatternFile.h"
@@ -163,6 +166,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setGeometry(183, 77, 670, 531);
     CreateControls();
     ConnectEvents();
+    setAcceptDrops(true);
 }
 
 TForm1::~TForm1() {
@@ -278,6 +282,26 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // A run in progress unwinds; the application then ends its event loop.
     Board.StopRequested = true;
     QWidget::closeEvent(event);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFile(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const auto path = DroppedFile(event->mimeData());
+    if (!path) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Queued: a message box shown inside the drop would hold the file
+    // manager's drag until it is answered.
+    QMetaObject::invokeMethod(
+        this, [this, file = *path] { OpenBoardFile(prompts(), file); }, Qt::QueuedConnection);
 }
 
 void TForm1::FormShow() {
