@@ -112,3 +112,7 @@ dialog_is_up() {
     dialog=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1 || true)
     [ -n "$dialog" ]
 }
+
+dialog_is_gone() {
+    ! dialog_is_up "$1"
+}
