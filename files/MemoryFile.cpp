@@ -267,26 +267,38 @@ FileResult ParseMemoryValues(std::string_view text, CellGrid& grid) {
     return parser.Finish(grid);
 }
 
+int OpenForReading(const std::string& path) {
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 || errno != EINTR) return fd;
+    }
+}
+
+FileResult ReadMemoryValues(int fd, std::string_view head, CellGrid& grid) {
+    auto parser = std::make_unique<MemoryValueParser>();
+    if (parser->Feed(head)) {
+        const auto buffer = std::make_unique<char[]>(ReadChunk);
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer.get(), ReadChunk);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                return FileResult::Failure("reading failed: " + SystemError(errno));
+            }
+            if (got == 0 || !parser->Feed({buffer.get(), static_cast<std::size_t>(got)})) break;
+        }
+    }
+    return parser->Finish(grid);
+}
+
 FileResult ReadMemoryFile(const std::string& path, CellGrid& grid) {
     const std::string failed = "cannot load " + Quoted(path) + ": ";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenForReading(path);
     if (fd < 0) return FileResult::Failure(failed + "cannot open it: " + SystemError(errno));
     FdCloser closer(fd);
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
         return FileResult::Failure(failed + "it is a folder, not a file");
-
-    auto parser = std::make_unique<MemoryValueParser>();
-    const auto buffer = std::make_unique<char[]>(ReadChunk);
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.get(), ReadChunk);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return FileResult::Failure(failed + "reading failed: " + SystemError(errno));
-        }
-        if (got == 0 || !parser->Feed({buffer.get(), static_cast<std::size_t>(got)})) break;
-    }
-    FileResult result = parser->Finish(grid);
+    FileResult result = ReadMemoryValues(fd, {}, grid);
     if (!result) return FileResult::Failure(failed + result.Reason());
     return result;
 }

@@ -57,6 +57,15 @@ FileResult WriteMemoryFile(const std::string& path, const CellGrid& grid);
 // soon, a value is not a number, or a value is outside the 32-bit range.
 FileResult ReadMemoryFile(const std::string& path, CellGrid& grid);
 
+// ReadMemoryFile's rules applied to head and then to whatever else the open
+// descriptor fd yields, read only as far as the values need. The reason names
+// no file.
+FileResult ReadMemoryValues(int fd, std::string_view head, CellGrid& grid);
+
+// Opens path for reading, retrying when a signal interrupts the wait (a named
+// pipe waits for its writer). Returns the descriptor, or -1 with errno set.
+int OpenForReading(const std::string& path);
+
 // text in double quotes, fit for a reason: printable ASCII as it is, other
 // bytes as \xNN, at most limit bytes, and "..." when fullLength exceeds limit.
 std::string QuoteForReason(std::string_view text, std::size_t limit, std::size_t fullLength);

@@ -380,38 +380,40 @@ FileResult ParseBoardText(std::string_view text, int32_t aliveValue, CellGrid& g
 FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& grid,
                          FileKind* kind) {
     const std::string failed = "cannot load \"" + path + "\": ";
-    std::string text;
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return FileResult::Failure(failed + "cannot open it: " + std::strerror(errno));
-        FdCloser closer(fd);
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
-            return FileResult::Failure(failed + "it is a folder, not a file");
+    const int fd = OpenForReading(path);
+    if (fd < 0) return FileResult::Failure(failed + "cannot open it: " + std::strerror(errno));
+    FdCloser closer(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+        return FileResult::Failure(failed + "it is a folder, not a file");
 
-        // One byte past the limit is enough to know a pattern is too big.
-        const std::size_t wanted = MaxPatternFileBytes + 1;
-        while (text.size() < wanted) {
-            const std::size_t before = text.size();
-            text.resize(std::min(wanted, before + ReadChunk));
-            const ssize_t got = ::read(fd, text.data() + before, text.size() - before);
-            if (got < 0) {
-                if (errno == EINTR) {
-                    text.resize(before);
-                    continue;
-                }
-                return FileResult::Failure(failed + "reading failed: " + std::strerror(errno));
-            }
-            text.resize(before + static_cast<std::size_t>(got));
-            if (got == 0) break;
+    // Read until the kind shows; a memory file then streams on from the same
+    // descriptor, and a pattern is read one byte past the limit at most.
+    std::string text;
+    const std::size_t wanted = MaxPatternFileBytes + 1;
+    bool kindKnown = false;
+    while (text.size() < wanted) {
+        const std::size_t before = text.size();
+        text.resize(std::min(wanted, before + ReadChunk));
+        const ssize_t got = ::read(fd, text.data() + before, text.size() - before);
+        if (got < 0) {
+            text.resize(before);
+            if (errno == EINTR) continue;
+            return FileResult::Failure(failed + "reading failed: " + std::strerror(errno));
+        }
+        text.resize(before + static_cast<std::size_t>(got));
+        if (got == 0) break;
+        if (!kindKnown) {
+            kindKnown = std::any_of(text.begin() + static_cast<std::ptrdiff_t>(before), text.end(),
+                                    [](char c) { return !IsSpace(c); });
+            if (kindKnown && DetectFileKind(text) == FileKind::Memory) break;
         }
     }
 
     const FileKind detected = DetectFileKind(text);
     if (kind) *kind = detected;
-    if (detected == FileKind::Memory) return ReadMemoryFile(path, grid);
-    FileResult result = ParsePattern(text, detected, aliveValue, grid);
+    FileResult result = detected == FileKind::Memory ? ReadMemoryValues(fd, text, grid)
+                                                     : ParsePattern(text, detected, aliveValue, grid);
     if (!result) return FileResult::Failure(failed + result.Reason());
     return result;
 }

@@ -1,13 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -517,6 +527,148 @@ TEST(PatternFileLoad, EndlessInputIsNotReadWhole) {
     const FileResult result = LoadBoardFile("/dev/zero", Alive, grid);
     EXPECT_FALSE(result.Ok());
     EXPECT_TRUE(SameGrid(grid, SentinelGrid()));
+}
+
+std::atomic<int> signalsTaken{0};
+void CountSignal(int) { ++signalsTaken; }
+
+// A handler without SA_RESTART, so a blocking open or read is cut short with
+// EINTR, as a desktop's timers and child signals may do.
+class InterruptingSignal {
+public:
+    InterruptingSignal() {
+        struct sigaction action {};
+        action.sa_handler = CountSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGUSR1, &action, &old_);
+    }
+    ~InterruptingSignal() { ::sigaction(SIGUSR1, &old_, nullptr); }
+    InterruptingSignal(const InterruptingSignal&) = delete;
+    InterruptingSignal& operator=(const InterruptingSignal&) = delete;
+
+private:
+    struct sigaction old_ {};
+};
+
+// Loads path on a thread of its own while writer plays the other end, with
+// a bound on the wait so that a loader stuck on the pipe fails the test
+// instead of hanging it.
+class PipeLoad {
+public:
+    PipeLoad(const std::string& path, CellGrid& grid)
+        : path_(path), task_([this, &grid] {
+              thread_ = ::pthread_self();
+              started_ = true;
+              return LoadBoardFile(path_, Alive, grid);
+          }),
+          result_(task_.get_future()), loader_(std::move(task_)) {
+        while (!started_) std::this_thread::yield();
+    }
+
+    bool Done() const { return result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+
+    // A few signals to the loader, each waited for unless the loader is gone.
+    void Interrupt() const {
+        for (int i = 0; i < 5 && !Done(); ++i) {
+            const int before = signalsTaken;
+            ::pthread_kill(thread_, SIGUSR1);
+            while (signalsTaken == before && !Done()) std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    // The pipe's writing end, once the loader holds the reading end.
+    int OpenWriter(const std::atomic<bool>& stop) const {
+        for (;;) {
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0 || errno != ENXIO || stop) return fd;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // Whether the loader finished in time; either way the loader has ended.
+    bool Finish(std::atomic<bool>& stop) {
+        const bool finished = result_.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        stop = true;
+        if (!finished) {
+            // Plays the writer that a second open waits for.
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+        }
+        loader_.join();
+        return finished;
+    }
+
+    FileResult Result() { return result_.get(); }
+
+private:
+    std::string path_;
+    std::atomic<bool> started_{false};
+    pthread_t thread_{};
+    std::packaged_task<FileResult()> task_;
+    std::future<FileResult> result_;
+    std::thread loader_;
+};
+
+// Writes bytes without blocking for good: gives up once stop is set or the
+// reader has gone.
+void WriteUntilStopped(int fd, std::string_view bytes, const std::atomic<bool>& stop) {
+    while (!bytes.empty() && !stop) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EAGAIN) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else if (n < 0 && errno != EINTR) {
+            return;
+        }
+    }
+}
+
+// A named pipe has one writer and is read once: a loader that opened it a
+// second time would wait for a writer that never comes. The loader is
+// interrupted by signals in its open and in its reads.
+TEST(PatternFileLoad, NamedPipeIsReadOnceThroughSignals) {
+    const std::string memoryText = FormatMemoryValues(MemorySample());
+    CellGrid memoryExpected = SentinelGrid();
+    ASSERT_TRUE(ParseMemoryValues(memoryText, memoryExpected));
+    const struct {
+        const char* name;
+        std::string text;
+        CellGrid expected;
+    } cases[] = {
+        {"memory file", memoryText, memoryExpected},
+        {"memory file with a flood after the values", memoryText + Repeat("12345 ", 400000),
+         memoryExpected},
+        {"RLE", GliderRle, Centred(GliderPicture)},
+        {"plaintext", GliderCells, Centred(GliderPicture)},
+    };
+    InterruptingSignal interrupting;
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        const std::string path = folder / "pipe";
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+
+        CellGrid grid = SentinelGrid();
+        std::atomic<bool> stop{false};
+        PipeLoad load(path, grid);
+        std::thread writer([&] {
+            load.Interrupt();
+            const int fd = load.OpenWriter(stop);
+            if (fd < 0) return;
+            load.Interrupt();
+            WriteUntilStopped(fd, c.text, stop);
+            ::close(fd);
+        });
+        const bool finished = load.Finish(stop);
+        writer.join();
+        const FileResult result = load.Result();
+        EXPECT_TRUE(finished) << c.name << ": the loader waited for a second writer";
+        EXPECT_TRUE(result) << c.name << ": " << result.Reason();
+        EXPECT_TRUE(SameGrid(grid, c.expected)) << c.name;
+    }
+    std::signal(SIGPIPE, oldPipeHandler);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "BoardPictures.h"
+#include "TestSupport.h"
 #include "Random.h"
 #include "Reset.h"
 
@@ -39,7 +42,7 @@ BoardState BusyBoard() {
 }
 
 void ExpectSettingsKept(const BoardState& before, const BoardState& after) {
-    EXPECT_EQ(after.MemoryGrid, before.MemoryGrid);
+    EXPECT_EQ(testing::GridDifference(after.MemoryGrid, before.MemoryGrid), "") << "MemoryGrid";
     EXPECT_EQ(after.TailLength, before.TailLength);
     EXPECT_EQ(after.PreviousTailLength, before.PreviousTailLength);
     EXPECT_EQ(after.StopRequested, before.StopRequested);
@@ -47,36 +50,60 @@ void ExpectSettingsKept(const BoardState& before, const BoardState& after) {
     EXPECT_EQ(after.SelectedPattern, before.SelectedPattern);
 }
 
-TEST(ResetBoard, EachModeShowsZeroFillsBothGridsAndRepaintsOnce) {
-    for (ResetMode mode : {ResetDead, ResetRandom, ResetRecall}) {
-        const BoardState before = BusyBoard();
-        BoardState board = before;
-        RecordingDisplay display(board);
-        SeedRandomWith(1);
-        ResetBoard(board, mode, display);
+struct ModeCase {
+    const char* name;
+    ResetMode mode;
+};
 
-        EXPECT_EQ(board.IterationCount, 0) << "mode " << mode;
-        EXPECT_EQ(display.counts, std::vector<int32_t>{0}) << "mode " << mode;
-        ASSERT_EQ(display.painted.size(), 1u) << "mode " << mode;
-        EXPECT_EQ(display.painted[0], board.CurrentGrid) << "mode " << mode;
-        EXPECT_EQ(board.NextGrid, board.CurrentGrid) << "mode " << mode;
-        ExpectSettingsKept(before, board);
-    }
-}
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
-TEST(ResetBoard, DeadClearsEveryCell) {
-    BoardState board = BusyBoard();
+class EveryReset : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(EveryReset, ShowsZeroFillsBothGridsAlikeRepaintsOnceAndKeepsTheSettings) {
+    const BoardState before = BusyBoard();
+    BoardState board = before;
     RecordingDisplay display(board);
-    ResetBoard(board, ResetDead, display);
-    EXPECT_EQ(board.CurrentGrid, CellGrid{});
+    SeedRandomWith(1);
+    ResetBoard(board, GetParam().mode, display);
+
+    EXPECT_EQ(board.IterationCount, 0);
+    EXPECT_EQ(display.counts, std::vector<int32_t>{0});
+    ASSERT_EQ(display.painted.size(), 1u);
+    EXPECT_EQ(testing::GridDifference(display.painted[0], board.CurrentGrid), "") << "the repaint saw the new board";
+    EXPECT_EQ(testing::GridDifference(board.NextGrid, board.CurrentGrid), "");
+    ExpectSettingsKept(before, board);
 }
 
-TEST(ResetBoard, RecallCopiesMemoryVerbatim) {
-    BoardState board = BusyBoard();
+INSTANTIATE_TEST_SUITE_P(ResetBoard, EveryReset,
+                         ::testing::Values(ModeCase{"Dead", ResetDead}, ModeCase{"Random", ResetRandom},
+                                           ModeCase{"Recall", ResetRecall}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The resets whose board follows from the board before.
+struct ContentCase {
+    const char* name;
+    ResetMode mode;
+    CellGrid (*expected)(const BoardState& before);
+};
+
+void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
+
+class ResetContent : public ::testing::TestWithParam<ContentCase> {};
+
+TEST_P(ResetContent, FillsCurrentGridAsTheModeSays) {
+    const BoardState before = BusyBoard();
+    BoardState board = before;
     RecordingDisplay display(board);
-    ResetBoard(board, ResetRecall, display);
-    EXPECT_EQ(board.CurrentGrid, board.MemoryGrid);
+    ResetBoard(board, GetParam().mode, display);
+    EXPECT_EQ(testing::GridDifference(board.CurrentGrid, GetParam().expected(before)), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ResetBoard, ResetContent,
+    ::testing::Values(ContentCase{"DeadClearsEveryCell", ResetDead, [](const BoardState&) { return CellGrid{}; }},
+                      ContentCase{"RecallCopiesMemoryVerbatim", ResetRecall,
+                                  [](const BoardState& before) { return before.MemoryGrid; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 int CountAlive(const BoardState& board) { return static_cast<int>(testing::LiveCells(board).size()); }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
+#include <string>
+#include <utility>
 
 #include "BoardPictures.h"
 #include "Rule.h"
@@ -99,42 +102,89 @@ TEST(ComputeNextGeneration, ValueAboveAliveIsFrozenAndNeverCounted) {
     board.TailLength = board.PreviousTailLength = 20;
     // Three cells at 51, as a file saved at tail 50 would bring: not a blinker here.
     for (int x : {10, 11, 12}) board.CurrentGrid[x][10] = board.NextGrid[x][10] = 51;
-    board.CurrentGrid[30][30] = board.NextGrid[30][30] = INT_MAX;
     for (int g = 0; g < 5; ++g) Generation(board);
     for (int x : {10, 11, 12}) EXPECT_EQ(board.CurrentGrid[x][10], 51);
     EXPECT_EQ(board.CurrentGrid[11][9], 0);
-    EXPECT_EQ(board.CurrentGrid[30][30], INT_MAX);
 }
 
-TEST(ComputeNextGeneration, NegativeValueBecomesZeroUnlessBorn) {
-    BoardState board;
-    board.CurrentGrid[10][10] = board.NextGrid[10][10] = -7;
-    board.CurrentGrid[40][40] = board.NextGrid[40][40] = INT_MIN;
-    board.CurrentGrid[70][70] = board.NextGrid[70][70] = -3;
-    Draw(board, 69, 69, {"OO", "", "O"});  // three neighbours of [70][70]
-    Generation(board);
-    EXPECT_EQ(board.CurrentGrid[10][10], 0);
-    EXPECT_EQ(board.CurrentGrid[40][40], 0);
-    EXPECT_EQ(board.CurrentGrid[70][70], board.AliveValue());
+// One cell's step: its value in CurrentGrid and in NextGrid, how many of its
+// neighbours are alive, the tail length, and what NextGrid holds after.
+struct Transition {
+    const char* name;
+    int32_t value, next;
+    int neighbours;
+    int32_t tail;
+    int32_t expected;
+};
+
+void PrintTo(const Transition& t, std::ostream* os) {
+    *os << t.value << ", NextGrid " << t.next << ", " << t.neighbours << " live neighbours, tail " << t.tail << " -> "
+        << t.expected;
 }
 
-TEST(ComputeNextGeneration, CountdownTakesNextGridsOwnValue) {
-    BoardState board;
-    // A live cell killed by a click: CurrentGrid 0, NextGrid still alive.
-    board.NextGrid[20][20] = board.AliveValue();
-    // A fading cell revived by a click and killed again by isolation.
-    board.CurrentGrid[40][40] = board.AliveValue();
-    board.NextGrid[40][40] = 7;
+class CellTransition : public ::testing::TestWithParam<Transition> {
+protected:
+    static BoardState Before(const Transition& t) {
+        BoardState board;
+        board.TailLength = board.PreviousTailLength = t.tail;
+        static constexpr std::pair<int, int> around[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                                         {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+        for (int i = 0; i < t.neighbours; ++i) {
+            const auto [dx, dy] = around[i];
+            board.CurrentGrid[50 + dx][50 + dy] = board.NextGrid[50 + dx][50 + dy] = board.AliveValue();
+        }
+        board.CurrentGrid[50][50] = t.value;
+        board.NextGrid[50][50] = t.next;
+        return board;
+    }
+};
+
+TEST_P(CellTransition, FastRuleGivesTheNextValue) {
+    BoardState board = Before(GetParam());
     ComputeNextGeneration(board);
-    EXPECT_EQ(board.NextGrid[20][20], board.TailLength);
-    EXPECT_EQ(board.NextGrid[40][40], board.TailLength);  // death sets T whatever NextGrid held
-
-    BoardState fading;
-    fading.CurrentGrid[5][5] = 30;
-    fading.NextGrid[5][5] = 12;
-    ComputeNextGeneration(fading);
-    EXPECT_EQ(fading.NextGrid[5][5], 11);
+    EXPECT_EQ(board.NextGrid[50][50], GetParam().expected);
 }
+
+TEST_P(CellTransition, ReferenceRuleGivesTheNextValue) {
+    BoardState board = Before(GetParam());
+    ComputeNextGenerationReference(board);
+    EXPECT_EQ(board.NextGrid[50][50], GetParam().expected);
+}
+
+// At tail 50 the alive value is 51; at tail 20 it is 21, at tail 0 it is 1.
+const Transition Transitions[] = {
+    // value, NextGrid's value, live neighbours, tail → next value
+    {"DeadWithThreeIsBorn", 0, 0, 3, 50, 51},
+    {"DeadWithTwoStaysDead", 0, 0, 2, 50, 0},
+    {"DeadWithFourStaysDead", 0, 0, 4, 50, 0},
+    {"LiveWithTwoSurvives", 51, 51, 2, 50, 51},
+    {"LiveWithThreeSurvives", 51, 51, 3, 50, 51},
+    {"LiveWithNoneDiesToTheTopOfItsTail", 51, 51, 0, 50, 50},
+    {"LiveWithOneDies", 51, 51, 1, 50, 50},
+    {"LiveWithFourDies", 51, 51, 4, 50, 50},
+    {"LiveWithEightDies", 51, 51, 8, 50, 50},
+    {"LiveAtTailZeroDiesStraightToBlack", 1, 1, 0, 0, 0},
+    {"FadingCountsDown", 30, 30, 0, 50, 29},
+    {"FadingWithThreeIsReborn", 20, 20, 3, 50, 51},
+    {"FadingAtOneGoesBlack", 1, 1, 2, 50, 0},
+    // A live cell killed by a click: CurrentGrid 0, NextGrid still alive.
+    {"ClickedDeadCountsDownFromNextGrid", 0, 51, 0, 50, 50},
+    // A fading cell revived by a click and killed again by isolation: death
+    // sets the tail whatever NextGrid held.
+    {"ClickedAliveDiesToTheTopOfItsTail", 51, 7, 0, 50, 50},
+    {"FadingCountsDownFromNextGridsOwnValue", 30, 12, 0, 50, 11},
+    {"NegativeBecomesZero", -7, -7, 0, 50, 0},
+    {"LowestValueBecomesZeroWithoutOverflow", INT_MIN, INT_MIN, 0, 50, 0},
+    {"NegativeWithThreeIsBorn", -3, -3, 3, 50, 51},
+    // Values above the alive value only come from files.
+    {"AboveAliveIsFrozen", 51, 51, 0, 20, 51},
+    {"AboveAliveIsFrozenWithThree", 51, 51, 3, 20, 51},
+    {"AboveAliveLeavesNextGridsValue", 60, 7, 2, 50, 7},
+    {"HighestValueIsFrozen", INT_MAX, INT_MAX, 0, 20, INT_MAX},
+};
+
+INSTANTIATE_TEST_SUITE_P(ComputeNextGeneration, CellTransition, ::testing::ValuesIn(Transitions),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ComputeNextGeneration, ReadsOnlyCurrentGrid) {
     BoardState board;

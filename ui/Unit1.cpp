@@ -4,11 +4,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QCoreApplication>
+#include <QShortcut>
 #include <QShowEvent>
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "Clipboard.h"
 #include "DroppedFile.h"
 #include "Edits.h"
 #include "MemoryFile.h"
@@ -268,6 +270,11 @@ void TForm1::ConnectEvents() {
     connect(ImageRabbit, &PictureLabel::clicked, this, &TForm1::ImageRabbitClick);
     connect(ButtonOpen, &QPushButton::clicked, this, &TForm1::ButtonOpenClick);
     connect(ButtonSave, &QPushButton::clicked, this, &TForm1::ButtonSaveClick);
+    // Window-wide; a text box with the focus keeps these keys for its own text.
+    for (const QKeySequence& key : PasteKeys())
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &TForm1::ActionPasteExecute);
+    for (const QKeySequence& key : CopyKeys())
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &TForm1::ActionCopyExecute);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -370,6 +377,8 @@ void TForm1::TrackBarTailChange() { life::ChangeTailLength(Board, TrackBarTail->
 
 void TForm1::ButtonSaveClick() { SaveMemoryFile(*prompts_); }
 void TForm1::ButtonOpenClick() { OpenMemoryFile(*prompts_); }
+void TForm1::ActionPasteExecute() { PasteBoard(*prompts_); }
+void TForm1::ActionCopyExecute() { CopyBoard(); }
 
 void TForm1::SetPrompts(Prompts* prompts) { prompts_ = prompts ? prompts : dialogPrompts_.get(); }
 

@@ -63,6 +63,8 @@ public slots:
     void TrackBarTailChange();
     void ButtonSaveClick();
     void ButtonOpenClick();
+    void ActionPasteExecute();
+    void ActionCopyExecute();
 
     // Where the window asks for files and tells of failures; nullptr restores
     // the real dialogs. The window does not own a prompts object set here.

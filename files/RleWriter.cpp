@@ -1,0 +1,98 @@
+#include "RleWriter.h"
+
+#include <array>
+
+namespace life {
+namespace {
+
+inline constexpr std::size_t MaxLineLength = 70;
+
+// Where the smallest wrap-around interval holding every occupied index
+// starts, and how long it is; length 0 when nothing is occupied.
+struct Span {
+    int start = 0;
+    int length = 0;
+};
+
+Span SmallestSpan(const std::array<bool, GridSize>& occupied) {
+    int first = -1;
+    for (int i = 0; i < GridSize && first < 0; ++i)
+        if (occupied[i]) first = i;
+    if (first < 0) return {};
+    // Walk once round from the first occupied index, measuring each gap of
+    // empty indices that ends just before an occupied one.
+    int bestGap = 0, bestStart = 0;
+    int gap = 0;
+    for (int step = 1; step <= GridSize; ++step) {
+        const int i = (first + step) % GridSize;
+        if (!occupied[i]) {
+            ++gap;
+            continue;
+        }
+        if (gap > bestGap || (gap == bestGap && gap > 0 && i < bestStart)) bestGap = gap, bestStart = i;
+        gap = 0;
+    }
+    return {bestStart, GridSize - bestGap};
+}
+
+// Collects tokens into lines no longer than MaxLineLength.
+class LineFiller {
+public:
+    explicit LineFiller(std::string& out) : out_(out) {}
+
+    void Add(int count, char symbol) {
+        std::string token = count > 1 ? std::to_string(count) : std::string();
+        token += symbol;
+        if (lineLength_ > 0 && lineLength_ + token.size() > MaxLineLength) {
+            out_ += '\n';
+            lineLength_ = 0;
+        }
+        out_ += token;
+        lineLength_ += token.size();
+    }
+    void End() { out_ += '\n'; }
+
+private:
+    std::string& out_;
+    std::size_t lineLength_ = 0;
+};
+
+}  // namespace
+
+std::string FormatRle(const CellGrid& grid, int32_t aliveValue) {
+    std::array<bool, GridSize> liveColumn{}, liveRow{};
+    for (int x = 0; x < GridSize; ++x)
+        for (int y = 0; y < GridSize; ++y)
+            if (grid[x][y] == aliveValue) liveColumn[x] = liveRow[y] = true;
+    const Span columns = SmallestSpan(liveColumn), rows = SmallestSpan(liveRow);
+
+    std::string out = "x = " + std::to_string(columns.length) + ", y = " + std::to_string(rows.length) +
+                      ", rule = B3/S23\n";
+    LineFiller lines(out);
+    int pendingRowEnds = 0;
+    for (int r = 0; r < rows.length; ++r) {
+        const int y = (rows.start + r) % GridSize;
+        int pendingDead = 0;
+        for (int c = 0; c < columns.length;) {
+            const bool alive = grid[(columns.start + c) % GridSize][y] == aliveValue;
+            int run = 1;
+            while (c + run < columns.length &&
+                   (grid[(columns.start + c + run) % GridSize][y] == aliveValue) == alive)
+                ++run;
+            c += run;
+            if (!alive) {
+                pendingDead = run;
+                continue;
+            }
+            if (pendingRowEnds > 0) lines.Add(pendingRowEnds, '$'), pendingRowEnds = 0;
+            if (pendingDead > 0) lines.Add(pendingDead, 'b'), pendingDead = 0;
+            lines.Add(run, 'o');
+        }
+        ++pendingRowEnds;
+    }
+    lines.Add(1, '!');
+    lines.End();
+    return out;
+}
+
+}  // namespace life
