@@ -31,6 +31,8 @@ bool Holds(const QString& printed, const char* part) {
     return *part ? printed.contains(QString::fromUtf8(part)) : printed.isEmpty();
 }
 
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
+
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLineTest, SaysWhatToDo) {
@@ -152,6 +154,8 @@ struct RefusedDrag {
     void (*fill)(QMimeData& data, const QString& file);
 };
 
+void PrintTo(const RefusedDrag& c, std::ostream* os) { *os << c.name; }
+
 class DesktopRefusalTest : public DesktopTest, public ::testing::WithParamInterface<RefusedDrag> {};
 
 TEST_P(DesktopRefusalTest, IsRefusedOnEntryAndChangesNothingIfDroppedAnyway) {
@@ -187,6 +191,8 @@ struct SignalCase {
     int signal;
     bool running;
 };
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class SignalTest : public WindowTest, public ::testing::WithParamInterface<SignalCase> {};
 
