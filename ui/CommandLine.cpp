@@ -5,7 +5,8 @@
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Conway's Game of Life on a wrap-around board, with fading tails."));
+    parser.setApplicationDescription(
+        QStringLiteral("Conway's Game of Life on a wrap-around board, with fading tails."));
     // Not addHelpOption(): its --help-all lists Qt's own options, which this parser does not take.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Displays this help and ends."));

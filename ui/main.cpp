@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     if (commandLine.file) {
         const std::string path = QFile::encodeName(*commandLine.file).toStdString();
         // Queued, so that the window is up beneath any message box.
-        QMetaObject::invokeMethod(&form, [&form, path] { OpenBoardFile(form.prompts(), path); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &form, [&form, path] { OpenBoardFile(form.prompts(), path); }, Qt::QueuedConnection);
     }
     application.exec();
     return 0;

@@ -16,10 +16,13 @@ fail() {
 # matches from one run of this test to the next.
 export CCACHE_BASEDIR=$work
 
+no_gtest="-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"
+said_no_gtest="Left out the tests: GoogleTest was not found (libgtest-dev)"
+said_no_benchmark="Left out the benchmarks: Google Benchmark was not found (libbenchmark-dev)"
 # name | configure arguments | lines the configure output must hold, separated by ;
 cases=(
     "no-tests|-DBUILD_TESTING=OFF|Left out the tests: BUILD_TESTING is OFF"
-    "only-qt|-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON|Left out the tests: GoogleTest was not found (libgtest-dev);Left out the benchmarks: Google Benchmark was not found (libbenchmark-dev)"
+    "only-qt|$no_gtest|$said_no_gtest;$said_no_benchmark"
 )
 
 for row in "${cases[@]}"; do
@@ -35,7 +38,8 @@ for row in "${cases[@]}"; do
     done
     tests=$(cd "$dir" && ctest -N | awk '/^Total Tests:/ { print $3 }')
     [ "$tests" = 0 ] || fail "$name: $tests tests were configured"
-    cmake --build "$dir" -j2 >"$work/$name.build.log" 2>&1 || fail "$name: the build failed: $(tail -n 30 "$work/$name.build.log")"
+    cmake --build "$dir" -j2 >"$work/$name.build.log" 2>&1 ||
+        fail "$name: the build failed: $(tail -n 30 "$work/$name.build.log")"
     [ -x "$dir/ui/life" ] || fail "$name: no program was built"
     echo "$name: configured and built"
 done

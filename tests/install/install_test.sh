@@ -57,7 +57,8 @@ declare -A types=()
 for file in "$work"/patterns/*; do
     type=$(XDG_DATA_DIRS="$work/prefix/share:/usr/share" gio info -a standard::content-type "$file" |
         awk '/standard::content-type:/ { print $2 }')
-    grep -qxF -- "$type" <<<"$listed_types" || fail "$(basename "$file") is $type, which the desktop entry does not list"
+    grep -qxF -- "$type" <<<"$listed_types" ||
+        fail "$(basename "$file") is $type, which the desktop entry does not list"
     types[$(basename "$file")]=$type
 done
 # Life 1.05 and 1.06 share their names and are told apart by their first line.
