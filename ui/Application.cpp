@@ -5,7 +5,8 @@
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     Describe();
-    setDesktopFileName(QString::fromLatin1(Id));
+    // On Wayland the window's application id, which finds the desktop entry and its icon.
+    setDesktopFileName(QStringLiteral(LIFE_APPLICATION_ID));
 }
 
 void Application::Describe() {

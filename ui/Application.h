@@ -12,9 +12,6 @@ public:
 
     // The program's name and version, also before an application object exists.
     static void Describe();
-    // One reverse-DNS name for the desktop entry, the icon, the metadata and,
-    // on Wayland, the window's application id.
-    static constexpr const char* Id = "io.github.fadingtails.Life";
 
     static void ShowException(const QString& message);
 };
