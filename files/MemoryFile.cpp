@@ -21,28 +21,7 @@ constexpr uint64_t MaxPositiveMagnitude = 2147483647u;
 constexpr std::size_t QuoteLimit = 20;
 constexpr std::size_t ReadChunk = 64 * 1024;
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
 std::string SystemError(int error) { return std::strerror(error); }
-
-class FdCloser {
-public:
-    explicit FdCloser(int fd) : fd_(fd) {}
-    FdCloser(const FdCloser&) = delete;
-    FdCloser& operator=(const FdCloser&) = delete;
-    ~FdCloser() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    // Hands the descriptor back so its close can be checked.
-    int Release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 std::string RandomSuffix() {
     static constexpr char Alphabet[] =
@@ -137,7 +116,7 @@ FileResult WriteMemoryFile(const std::string& path, const CellGrid& grid) {
     if (fd < 0)
         return FileResult::Failure(failed + "cannot create a file in the folder " +
                                    Quoted(folder) + ": " + SystemError(errno));
-    FdCloser closer(fd);
+    Descriptor closer(fd);
     const auto abandon = [&](const std::string& step, int error) {
         ::close(closer.Release());
         ::unlink(temp.c_str());
@@ -220,30 +199,11 @@ void MemoryValueParser::EndToken() {
     if (++count_ == MemoryValueCount) finished_ = true;
 }
 
-std::string MemoryValueParser::QuotedToken() const { return QuoteForReason(tokenStart_, QuoteLimit, tokenLength_); }
-
-std::string QuoteForReason(std::string_view text, std::size_t limit, std::size_t fullLength) {
-    std::string quoted = "\"";
-    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
-            quoted += static_cast<char>(byte);
-        } else {
-            static constexpr char Hex[] = "0123456789abcdef";
-            quoted += "\\x";
-            quoted += Hex[byte >> 4];
-            quoted += Hex[byte & 0xf];
-        }
-    }
-    if (fullLength > limit) quoted += "...";
-    return quoted + "\"";
-}
-
 void MemoryValueParser::Reject(std::string_view what) {
     inToken_ = false;
     finished_ = true;
     failure_ = "value " + std::to_string(count_ + 1) + " on line " + std::to_string(line_) +
-               ": " + QuotedToken() + " " + std::string(what);
+               ": " + Quoted(tokenStart_, QuoteLimit, tokenLength_) + " " + std::string(what);
 }
 
 FileResult MemoryValueParser::Finish(CellGrid& grid) {
@@ -267,40 +227,22 @@ FileResult ParseMemoryValues(std::string_view text, CellGrid& grid) {
     return parser.Finish(grid);
 }
 
-int OpenForReading(const std::string& path) {
-    for (;;) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0 || errno != EINTR) return fd;
-    }
-}
-
 FileResult ReadMemoryValues(int fd, std::string_view head, CellGrid& grid) {
     auto parser = std::make_unique<MemoryValueParser>();
-    if (parser->Feed(head)) {
-        const auto buffer = std::make_unique<char[]>(ReadChunk);
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer.get(), ReadChunk);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                return FileResult::Failure("reading failed: " + SystemError(errno));
-            }
-            if (got == 0 || !parser->Feed({buffer.get(), static_cast<std::size_t>(got)})) break;
-        }
+    std::string piece;
+    bool ended = false;
+    for (bool more = parser->Feed(head); more && !ended; more = parser->Feed(piece)) {
+        piece.clear();
+        if (FileResult read = ReadPiece(fd, piece, ReadChunk, ended); !read) return read;
     }
     return parser->Finish(grid);
 }
 
 FileResult ReadMemoryFile(const std::string& path, CellGrid& grid) {
-    const std::string failed = "cannot load " + Quoted(path) + ": ";
-    const int fd = OpenForReading(path);
-    if (fd < 0) return FileResult::Failure(failed + "cannot open it: " + SystemError(errno));
-    FdCloser closer(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
-        return FileResult::Failure(failed + "it is a folder, not a file");
-    FileResult result = ReadMemoryValues(fd, {}, grid);
-    if (!result) return FileResult::Failure(failed + result.Reason());
-    return result;
+    Descriptor fd;
+    FileResult result = OpenForReading(path, fd);
+    if (result) result = ReadMemoryValues(fd.Get(), {}, grid);
+    return NamingFile(path, std::move(result));
 }
 
 }  // namespace life

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "BoardState.h"
+#include "FileSupport.h"
 
 namespace life {
 
@@ -14,25 +14,6 @@ namespace life {
 // column k from grid[k][0] down to grid[k][99], each value in decimal followed
 // by one space, each line ended by CR LF.
 inline constexpr int MemoryValueCount = GridSize * GridSize;
-
-// How a save or a load went. A failure always carries a reason meant for a
-// person: it names the file and says what went wrong.
-class [[nodiscard]] FileResult {
-public:
-    static FileResult Success() { return FileResult(true, {}); }
-    static FileResult Failure(std::string reason) { return FileResult(false, std::move(reason)); }
-
-    bool Ok() const { return ok_; }
-    explicit operator bool() const { return ok_; }
-    // Empty exactly when Ok().
-    const std::string& Reason() const { return reason_; }
-
-private:
-    FileResult(bool ok, std::string reason) : ok_(ok), reason_(std::move(reason)) {}
-
-    bool ok_;
-    std::string reason_;
-};
 
 // The exact bytes WriteMemoryFile stores for grid.
 std::string FormatMemoryValues(const CellGrid& grid);
@@ -62,14 +43,6 @@ FileResult ReadMemoryFile(const std::string& path, CellGrid& grid);
 // no file.
 FileResult ReadMemoryValues(int fd, std::string_view head, CellGrid& grid);
 
-// Opens path for reading, retrying when a signal interrupts the wait (a named
-// pipe waits for its writer). Returns the descriptor, or -1 with errno set.
-int OpenForReading(const std::string& path);
-
-// text in double quotes, fit for a reason: printable ASCII as it is, other
-// bytes as \xNN, at most limit bytes, and "..." when fullLength exceeds limit.
-std::string QuoteForReason(std::string_view text, std::size_t limit, std::size_t fullLength);
-
 // ReadMemoryFile's rules applied to text in memory. The reason names no file.
 FileResult ParseMemoryValues(std::string_view text, CellGrid& grid);
 
@@ -90,7 +63,6 @@ private:
     void TakeTokenByte(char c);
     void EndToken();
     void Reject(std::string_view what);
-    std::string QuotedToken() const;
 
     CellGrid values_{};
     int count_ = 0;

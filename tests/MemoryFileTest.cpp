@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -25,21 +24,22 @@
 
 #include "MemoryFile.h"
 #include "MemoryFileChecks.h"
+#include "TestSupport.h"
 
 namespace life {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t Sentinel = 0x5EEDBEEF;
+using testing::ContainsText;
+using testing::ReadWhole;
+using testing::Repeat;
+using testing::ScratchFolder;
+using testing::SentinelGrid;
+using testing::WriteWhole;
+
 constexpr int32_t Min32 = std::numeric_limits<int32_t>::min();
 constexpr int32_t Max32 = std::numeric_limits<int32_t>::max();
-
-CellGrid SentinelGrid() {
-    CellGrid grid;
-    for (auto& column : grid) column.fill(Sentinel);
-    return grid;
-}
 
 // Every cell differs, so a swapped, shifted or transposed value shows.
 CellGrid SampleGrid() {
@@ -53,12 +53,6 @@ CellGrid SampleGrid() {
     grid[50][50] = 0;
     grid[7][7] = 52;
     return grid;
-}
-
-std::string Repeat(std::string_view piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
 }
 
 struct Layout {
@@ -86,50 +80,11 @@ std::string WithToken(int valueNumber, std::string_view token) {
     return Render(SampleGrid(), {}, MemoryValueCount, valueNumber, token);
 }
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << "could not write the fixture " << path;
-}
-
 std::set<std::string> Listing(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
     return names;
 }
-
-bool Contains(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-}
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "life-files-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        for (const auto& entry : fs::recursive_directory_iterator(path_, ignored))
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
-
-private:
-    std::string path_;
-};
 
 // --- Writing -----------------------------------------------------------------
 
@@ -138,7 +93,7 @@ TEST(MemoryFileWrite, AllZeroGridIsHundredLinesOfHundredZeros) {
     const std::string path = folder / "memory.txt";
     ASSERT_TRUE(WriteMemoryFile(path, CellGrid{}));
     const std::string expected = Repeat(Repeat("0 ", 100) + "\r\n", 100);
-    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(ReadWhole(path), expected);
 }
 
 TEST(MemoryFileWrite, EachLineIsOneColumnTopRowFirst) {
@@ -157,16 +112,16 @@ TEST(MemoryFileWrite, EachLineIsOneColumnTopRowFirst) {
     const std::string expected = "-5 51 2147483647 " + Repeat("0 ", 96) + "-2147483648 \r\n" +
                                  "7 " + Repeat("0 ", 99) + "\r\n" + Repeat(zeroLine, 97) +
                                  Repeat("0 ", 99) + "100 \r\n";
-    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(ReadWhole(path), expected);
 }
 
 TEST(MemoryFileWrite, WhatIsWrittenReadsBackOverALongerOldFile) {
     ScratchFolder folder;
     const std::string path = folder / "memory.txt";
-    WriteBytes(path, std::string(300000, '9'));
+    WriteWhole(path, std::string(300000, '9'));
     const CellGrid sample = SampleGrid();
     ASSERT_TRUE(WriteMemoryFile(path, sample));
-    EXPECT_EQ(ReadBytes(path), FormatMemoryValues(sample));
+    EXPECT_EQ(ReadWhole(path), FormatMemoryValues(sample));
 
     CellGrid loaded = SentinelGrid();
     const FileResult result = ReadMemoryFile(path, loaded);
@@ -200,15 +155,15 @@ void ExpectRefusedSave(const std::string& folder, const std::string& path,
                        const std::string& systemError) {
     const std::set<std::string> before = Listing(folder);
     const bool hadFile = fs::is_regular_file(path);
-    const std::string oldBytes = hadFile ? ReadBytes(path) : std::string();
+    const std::string oldBytes = hadFile ? ReadWhole(path) : std::string();
 
     const FileResult result = WriteMemoryFile(path, SampleGrid());
     EXPECT_FALSE(result.Ok()) << path;
-    EXPECT_TRUE(Contains(result.Reason(), "\"" + path + "\"")) << result.Reason();
-    EXPECT_TRUE(Contains(result.Reason(), systemError)) << result.Reason();
+    EXPECT_TRUE(ContainsText(result.Reason(), "\"" + path + "\"")) << result.Reason();
+    EXPECT_TRUE(ContainsText(result.Reason(), systemError)) << result.Reason();
     EXPECT_EQ(Listing(folder), before) << "a temporary file was left behind: " << result.Reason();
     if (hadFile) {
-        EXPECT_EQ(ReadBytes(path), oldBytes) << "the old file was changed";
+        EXPECT_EQ(ReadWhole(path), oldBytes) << "the old file was changed";
     }
 }
 
@@ -223,7 +178,7 @@ protected:
 TEST_F(MemoryFileSaveFailure, TargetIsAFolder) {
     const std::string target = folder / "sub";
     ASSERT_TRUE(fs::create_directory(target));
-    WriteBytes(target + "/inside", "keep");
+    WriteWhole(target + "/inside", "keep");
     ExpectRefusedSave(folder.Path(), target, "folder");
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(Listing(target), std::set<std::string>{"inside"});
@@ -342,7 +297,7 @@ void ExpectLoads(const std::string& name, const std::string& text, const CellGri
 
     ScratchFolder folder;
     const std::string path = folder / "memory.txt";
-    WriteBytes(path, text);
+    WriteWhole(path, text);
     CellGrid loaded = SentinelGrid();
     const FileResult fromFile = ReadMemoryFile(path, loaded);
     EXPECT_TRUE(fromFile) << name << ": " << fromFile.Reason();
@@ -373,6 +328,7 @@ TEST(MemoryFileRead, AcceptsAnyWhitespaceSignsAndTrailingMatter) {
         {"more values after the 10000th", written + "1 2 3\r\n"},
         {"garbage after the 10000th",
          written + "xyz 2147483648 12abc " + std::string("\0\xff\x01", 3)},
+        {"megabytes after the values", written + Repeat("123 garbage\r\n", 300000)},
     };
     for (const auto& c : cases) ExpectLoads(c.name, c.text, sample);
 }
@@ -417,12 +373,12 @@ TEST(MemoryFileRead, RejectsBadContentSayingWhereAndLeavesTheGridAlone) {
         EXPECT_FALSE(fromText.Ok()) << c.name;
         EXPECT_EQ(grid, SentinelGrid()) << c.name << ": the grid was changed";
         for (const std::string& part : c.reasonParts)
-            EXPECT_TRUE(Contains(fromText.Reason(), part))
+            EXPECT_TRUE(ContainsText(fromText.Reason(), part))
                 << c.name << ": \"" << fromText.Reason() << "\" lacks \"" << part << "\"";
 
         ScratchFolder folder;
         const std::string path = folder / "memory.txt";
-        WriteBytes(path, c.text);
+        WriteWhole(path, c.text);
         const FileResult fromFile = ReadMemoryFile(path, grid);
         EXPECT_EQ(fromFile.Reason(), "cannot load \"" + path + "\": " + fromText.Reason()) << c.name;
         EXPECT_EQ(grid, SentinelGrid()) << c.name << ": the grid was changed by the file reader";
@@ -443,21 +399,10 @@ TEST(MemoryFileRead, RejectsWhatCannotBeOpened) {
         CellGrid grid = SentinelGrid();
         const FileResult result = ReadMemoryFile(c.path, grid);
         EXPECT_FALSE(result.Ok()) << c.name;
-        EXPECT_TRUE(Contains(result.Reason(), "\"" + c.path + "\"")) << c.name << ": " << result.Reason();
-        EXPECT_TRUE(Contains(result.Reason(), c.reasonPart)) << c.name << ": " << result.Reason();
+        EXPECT_TRUE(ContainsText(result.Reason(), "\"" + c.path + "\"")) << c.name << ": " << result.Reason();
+        EXPECT_TRUE(ContainsText(result.Reason(), c.reasonPart)) << c.name << ": " << result.Reason();
         EXPECT_EQ(grid, SentinelGrid()) << c.name;
     }
-}
-
-TEST(MemoryFileRead, LoadsAFileWithMegabytesAfterTheValues) {
-    ScratchFolder folder;
-    const std::string path = folder / "memory.txt";
-    const CellGrid sample = SampleGrid();
-    WriteBytes(path, FormatMemoryValues(sample) + Repeat("123 garbage\r\n", 300000));
-    CellGrid loaded = SentinelGrid();
-    const FileResult result = ReadMemoryFile(path, loaded);
-    ASSERT_TRUE(result) << result.Reason();
-    EXPECT_EQ(loaded, sample);
 }
 
 // Through a pipe, every byte the reader takes is a byte the writer gets rid
@@ -507,7 +452,7 @@ TEST(MemoryFileRead, FuzzCorpusKeepsTheReaderInvariants) {
     int files = 0;
     for (const auto& entry : fs::directory_iterator(LIFE_FUZZ_CORPUS)) {
         ++files;
-        EXPECT_EQ(CheckMemoryParse(ReadBytes(entry.path())), "") << entry.path();
+        EXPECT_EQ(CheckMemoryParse(ReadWhole(entry.path())), "") << entry.path();
     }
     EXPECT_GT(files, 0) << "no corpus in " << LIFE_FUZZ_CORPUS;
 }

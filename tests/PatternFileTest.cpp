@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -23,8 +22,10 @@
 
 #include "BoardPictures.h"
 #include "MemoryFile.h"
-#include "PatternFile.h"
+#include "BoardFile.h"
+#include "PatternFileChecks.h"
 #include "Rule.h"
+#include "TestSupport.h"
 
 namespace life {
 namespace {
@@ -33,24 +34,13 @@ namespace fs = std::filesystem;
 using Picture = std::vector<std::string>;
 using Cells = std::vector<std::pair<int, int>>;
 
+using testing::ContainsText;
+using testing::GridDifference;
+using testing::Repeat;
+using testing::ScratchFolder;
+using testing::SentinelGrid;
+
 constexpr int32_t Alive = 51;  // the alive value at tail length 50
-constexpr int32_t Sentinel = 0x5EEDBEEF;
-
-CellGrid SentinelGrid() {
-    CellGrid grid;
-    for (auto& column : grid) column.fill(Sentinel);
-    return grid;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string Repeat(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
 
 // picture drawn with its top-left cell on [left][top], everything else dead.
 CellGrid GridOf(const Picture& picture, int left, int top) {
@@ -87,53 +77,12 @@ Cells Shifted(Cells cells, int dx, int dy) {
     return cells;
 }
 
-// Names the first few differing cells instead of printing 10,000 values.
-::testing::AssertionResult SameGrid(const CellGrid& actual, const CellGrid& expected) {
-    std::string differences;
-    int count = 0;
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
-            if (actual[x][y] != expected[x][y] && ++count <= 8)
-                differences += " [" + std::to_string(x) + "][" + std::to_string(y) + "] is " +
-                               std::to_string(actual[x][y]) + ", not " +
-                               std::to_string(expected[x][y]) + ";";
-    if (count == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << count << " cells differ:" << differences;
-}
-
 CellGrid Loaded(const std::string& text) {
     CellGrid grid = SentinelGrid();
     const FileResult result = ParseBoardText(text, Alive, grid);
     EXPECT_TRUE(result) << result.Reason() << "\n" << text;
     return grid;
 }
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "life-patterns-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string path = path_ + "/" + name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        EXPECT_TRUE(out.good()) << "could not write the fixture " << path;
-        return path;
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // --- Classic patterns ----------------------------------------------------------
 
@@ -161,6 +110,26 @@ const Picture RPentominoPicture = {".OO", "OO.", ".O."};
 const std::string RPentominoRle = "x = 3, y = 3\nb2o$2ob$bo!";
 const std::string RPentominoCells = "!Name: R-pentomino\n.OO\nOO.\n.O.\n";
 
+// Life 1.05 as collections write it: descriptions, the rule, a block offset
+// that puts the centre near 0, 0, and rows that stop at their last live cell.
+const std::string GliderLife105 = "#Life 1.05\n#D Glider\n#D Moves one cell diagonally every four generations.\n"
+                                  "#N\n#P -1 -1\n.*\n..*\n***\n";
+const std::string GliderLife106 = "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n";
+const std::string RPentominoLife105 = "#Life 1.05\n#D R-pentomino\n#R 23/3\n#P -1 -1\n.**\n**\n.*\n";
+const std::string RPentominoLife106 = "#Life 1.06\n0 -1\n1 -1\n-1 0\n0 0\n0 1\n";
+
+const Picture AcornPicture = {".O.....", "...O...", "OO..OOO"};
+const std::string AcornLife105 =
+    "#Life 1.05\r\n#D Acorn\r\n#D A methuselah of seven cells.\r\n#N\r\n#P -3 -1\r\n.*\r\n...*\r\n**..***\r\n";
+
+// Two still lifes, one block at a negative offset, with dead space between.
+const Picture TwoBlocksPicture = {
+    "OO............", "OO............", "..............",
+    "..............", "............OO", "............OO",
+};
+const std::string TwoBlocksLife105 = "#Life 1.05\n#D Two blocks\n#P -10 -3\n**\n**\n#P 2 1\n**\n**\n";
+const std::string TwoBlocksLife106 = "#Life 1.06\n-10 -3\n-9 -3\n-10 -2\n-9 -2\n2 1\n3 1\n2 2\n3 2\n";
+
 std::string CellsText(const Picture& picture) {
     std::string text = "!Name: from a picture\n";
     for (const auto& row : picture) text += row + "\n";
@@ -169,7 +138,7 @@ std::string CellsText(const Picture& picture) {
 
 // The top-left corners are written out so that the rounding shows: an odd
 // margin puts the extra column right of the pattern and the extra row below.
-TEST(PatternPlacement, BothFormatsCentreTheClassicsRoundingDown) {
+TEST(PatternPlacement, EveryFormatCentresTheClassicsRoundingDown) {
     Picture fullCorners(GridSize, std::string(GridSize, '.'));
     for (const int x : {0, GridSize - 1})
         for (const int y : {0, GridSize - 1}) fullCorners[y][x] = 'O';
@@ -185,6 +154,13 @@ TEST(PatternPlacement, BothFormatsCentreTheClassicsRoundingDown) {
         {"Gosper gun, plaintext", CellsText(GunPicture), GunPicture, 32, 45},
         {"R-pentomino, RLE", RPentominoRle, RPentominoPicture, 48, 48},
         {"R-pentomino, plaintext", RPentominoCells, RPentominoPicture, 48, 48},
+        {"glider, Life 1.05", GliderLife105, GliderPicture, 48, 48},
+        {"glider, Life 1.06", GliderLife106, GliderPicture, 48, 48},
+        {"R-pentomino, Life 1.05", RPentominoLife105, RPentominoPicture, 48, 48},
+        {"R-pentomino, Life 1.06", RPentominoLife106, RPentominoPicture, 48, 48},
+        {"acorn, Life 1.05", AcornLife105, AcornPicture, 46, 48},
+        {"two blocks, Life 1.05", TwoBlocksLife105, TwoBlocksPicture, 43, 47},
+        {"two blocks, Life 1.06", TwoBlocksLife106, TwoBlocksPicture, 43, 47},
         {"one cell", "x = 1, y = 1\no!", {"O"}, 49, 49},
         {"2 x 2 block", "OO\nOO\n", {"OO", "OO"}, 49, 49},
         {"full-size pattern touching all four edges", "x = 100, y = 100\no98bo99$o98bo!",
@@ -192,12 +168,12 @@ TEST(PatternPlacement, BothFormatsCentreTheClassicsRoundingDown) {
     };
     for (const auto& c : cases) {
         const CellGrid expected = GridOf(c.picture, c.left, c.top);
-        EXPECT_TRUE(SameGrid(Loaded(c.text), expected)) << c.name;
+        EXPECT_EQ(GridDifference(Loaded(c.text), expected), "") << c.name;
     }
 }
 
 TEST(PatternGenerations, GliderMovesOneCellDiagonallyEveryFourGenerations) {
-    for (const std::string& text : {GliderRle, GliderCells}) {
+    for (const std::string& text : {GliderRle, GliderCells, GliderLife105, GliderLife106}) {
         BoardState board = BoardOf(Loaded(text));
         const Cells start = testing::LiveCells(board);
         ASSERT_EQ(start.size(), 5u);
@@ -229,9 +205,17 @@ TEST(PatternGenerations, GosperGunRebuildsItselfAndEmitsAGliderEveryThirtyGenera
     EXPECT_EQ(testing::LiveCells(loose), Shifted(outside, 1, 1));
 }
 
+TEST(PatternGenerations, TwoBlocksStayWhereTheirOffsetsPutThem) {
+    for (const std::string& text : {TwoBlocksLife105, TwoBlocksLife106}) {
+        BoardState board = BoardOf(Loaded(text));
+        Advance(board, 10);
+        EXPECT_EQ(GridDifference(board.CurrentGrid, GridOf(TwoBlocksPicture, 43, 47)), "") << text;
+    }
+}
+
 // Worked out by hand from the rule, cell by cell.
 TEST(PatternGenerations, RPentominoFirstGenerations) {
-    for (const std::string& text : {RPentominoRle, RPentominoCells}) {
+    for (const std::string& text : {RPentominoRle, RPentominoCells, RPentominoLife105, RPentominoLife106}) {
         BoardState board = BoardOf(Loaded(text));
         Advance(board, 1);
         EXPECT_EQ(testing::LiveCells(board),
@@ -264,7 +248,18 @@ TEST(PatternParse, RejectsWhatCannotBeLoadedSayingWhyAndLeavesTheGridAlone) {
          {"line 1: rule \"B36/S23\" is not Conway's Life"}},
         {"rule 34/34", "#C\nx=1,y=1,rule=34/34\no!", {"line 2: rule \"34/34\""}},
         {"rule for a smaller torus", "x = 1, y = 1, rule = B3/S23:T50,50\no!",
-         {"rule \"B3/S23:T50,50\""}},
+         {"rule \"B3/S23:T50,50\"", "a 50 × 50 torus, and this board is a 100 × 100 torus"}},
+        {"rule for a torus of another shape", "x = 1, y = 1, rule = B3/S23:T72,48\no!",
+         {"line 1: rule \"B3/S23:T72,48\" is Conway's Life on a 72 × 48 torus, and this board is a "
+          "100 × 100 torus"}},
+        {"#r rule for another torus, survival first", "#r 23/3:t48,72\nx = 1, y = 1\no!",
+         {"line 1: rule \"23/3:t48,72\" is Conway's Life on a 48 × 72 torus"}},
+        {"rule for a torus of twenty-digit width", "x = 1, y = 1, rule = B3/S23:T99999999999999999999,1\no!",
+         {"on a \"99999999999999999999\" × 1 torus"}},
+        {"another rule on this board's torus", "x = 1, y = 1, rule = B36/S23:T100,100\no!",
+         {"is not Conway's Life"}},
+        {"torus without its height", "x = 1, y = 1, rule = B3/S23:T72\no!",
+         {"rule \"B3/S23:T72\" is not Conway's Life"}},
         {"rule for a bounded plane", "x = 1, y = 1, rule = B3/S23:P100,100\no!",
          {"rule \"B3/S23:P100,100\""}},
         {"empty rule", "x = 1, y = 1, rule =\no!", {"rule \"\" is not Conway's Life"}},
@@ -314,7 +309,40 @@ TEST(PatternParse, RejectsWhatCannotBeLoadedSayingWhyAndLeavesTheGridAlone) {
 
         {"RLE over the size limit", GliderRle + std::string(MaxPatternFileBytes, ' '),
          {"larger than 1048576 bytes"}},
-        {"plaintext over the size limit", "!" + std::string(MaxPatternFileBytes, 'c'),
+        {"plaintext over the size limit", std::string("!") + std::string(MaxPatternFileBytes, 'c'),
+         {"larger than 1048576 bytes"}},
+
+        {"Life 1.05 with another rule", "#Life 1.05\n#R B234\n#P 0 0\n*\n",
+         {"line 2: rule \"B234\" is not Conway's Life"}},
+        {"Life 1.05 for another torus", "#Life 1.05\n#D x\n#R 23/3:T72,48\n*\n",
+         {"line 3: rule \"23/3:T72,48\" is Conway's Life on a 72 × 48 torus"}},
+        {"Life 1.05 row with O", "#Life 1.05\n#P 0 0\n.*\n.O\n",
+         {"line 4: \"O\" is not a cell; rows hold only . (dead) and * (alive)"}},
+        {"Life 1.05 indented row", "#Life 1.05\r\n#N\r\n *\r\n", {"line 3: \" \" is not a cell"}},
+        {"Life 1.05 block start with one offset", "#Life 1.05\n#P 3\n*\n",
+         {"line 2: \"#P 3\" is not a block start of the form \"#P x y\""}},
+        {"Life 1.05 block start with words", "#Life 1.05\n#P a b\n*\n", {"line 2: \"#P a b\" is not a block"}},
+        {"Life 1.05 block start glued to its offset", "#Life 1.05\n#P1 1\n*\n", {"line 2: \"#P1 1\""}},
+        {"Life 1.05 block start with a third number", "#Life 1.05\n#P 1 2 3\n*\n", {"line 2: \"#P 1 2 3\""}},
+        {"Life 1.05 offset beyond any use", "#Life 1.05\n#P 99999999999999999999 0\n*\n",
+         {"line 2:", "is not a block start"}},
+        {"Life 1.05 blocks 101 columns apart", "#Life 1.05\n#P -50 0\n*\n#P 50 0\n*\n",
+         {"pattern is 101 × 1 cells, larger than the 100 × 100 board"}},
+        {"Life 1.05 block 101 rows tall", "#Life 1.05\n*\n" + Repeat("\n", 99) + "*\n", {"pattern is 1 × 101 cells"}},
+        {"Life 1.05 over the size limit", std::string("#Life 1.05\n") + std::string(MaxPatternFileBytes, '.'),
+         {"larger than 1048576 bytes"}},
+
+        {"Life 1.06 with three numbers", "#Life 1.06\n0 0\n1 2 3\n",
+         {"line 3: \"1 2 3\" is not a live cell of the form \"x y\""}},
+        {"Life 1.06 with a comma", "#Life 1.06\r\n1,2\r\n", {"line 2: \"1,2\" is not a live cell"}},
+        {"Life 1.06 with one number", "#Life 1.06\n\n7\n", {"line 3: \"7\" is not a live cell"}},
+        {"Life 1.06 with words", "#Life 1.06\nx y\n", {"line 2: \"x y\""}},
+        {"Life 1.06 with a lone sign", "#Life 1.06\n- 1\n", {"line 2: \"- 1\""}},
+        {"Life 1.06 with a comment", "#Life 1.06\n#D a glider\n0 0\n", {"line 2: \"#D a glider\""}},
+        {"Life 1.06 coordinate beyond any use", "#Life 1.06\n0 99999999999999999999\n", {"line 2:"}},
+        {"Life 1.06 cells 101 rows apart", "#Life 1.06\n0 -50\n0 50\n", {"pattern is 1 × 101 cells"}},
+        {"Life 1.06 cells 101 columns apart", "#Life 1.06\n-5 -5\n95 94\n", {"pattern is 101 × 100 cells"}},
+        {"Life 1.06 over the size limit", "#Life 1.06\n" + Repeat("0 0\n", 300000),
          {"larger than 1048576 bytes"}},
     };
     for (const auto& c : cases) {
@@ -322,12 +350,19 @@ TEST(PatternParse, RejectsWhatCannotBeLoadedSayingWhyAndLeavesTheGridAlone) {
         const FileResult result = ParseBoardText(c.text, Alive, grid);
         EXPECT_FALSE(result.Ok()) << c.name;
         for (const auto& part : c.reasonParts)
-            EXPECT_TRUE(Contains(result.Reason(), part)) << c.name << ": " << result.Reason();
-        EXPECT_TRUE(SameGrid(grid, SentinelGrid())) << c.name;
+            EXPECT_TRUE(ContainsText(result.Reason(), part)) << c.name << ": " << result.Reason();
+        EXPECT_EQ(GridDifference(grid, SentinelGrid()), "") << c.name;
     }
 }
 
 // --- Accepted variations -----------------------------------------------------------
+
+// A 100 × 100 picture with live cells only top left and bottom right.
+Picture OppositeCorners() {
+    Picture picture(GridSize, std::string(GridSize, '.'));
+    picture.front().front() = picture.back().back() = 'O';
+    return picture;
+}
 
 TEST(PatternParse, AcceptsTheWaysCollectionsWritePatterns) {
     const struct {
@@ -374,12 +409,30 @@ TEST(PatternParse, AcceptsTheWaysCollectionsWritePatterns) {
          "\n!c\n\n.O\n\nO.\n\n\n", {".O", "..", "O."}},
         {"plaintext comment between rows", ".O\n!between\nO.\n", {".O", "O."}},
         {"plaintext of comments only", "!Name: empty\n!\n", {}},
+
+        {"Life 1.05 with #R B3/S23 and a bare #P", "#Life 1.05\n#R B3/S23\n#P\n.*.\n..*\n***\n", GliderPicture},
+        {"Life 1.05 rows before any #P", "#Life 1.05\n.*.\n..*\n***", GliderPicture},
+        {"Life 1.05 rule on this board's torus", "#Life 1.05\n#R 23/3:T100,100\n.*.\n..*\n***\n", GliderPicture},
+        {"Life 1.05 with lone CR line ends and trailing blanks", "#Life 1.05\r#C c\r.* \r..*\t\r***\r",
+         GliderPicture},
+        {"Life 1.05 empty line as a dead row", "#Life 1.05\n#P 5 5\n*\n\n*\n\n\n", {"O", ".", "O"}},
+        {"Life 1.05 blocks overlapping", "#Life 1.05\n#P 0 0\n**\n#P 1 0\n**\n", {"OOO"}},
+        {"Life 1.05 blocks out of order", "#Life 1.05\n#P 2 2\n*\n#P -2 -2\n*\n",
+         {"O....", ".....", ".....", ".....", "....O"}},
+        {"Life 1.05 of dead cells only", "#Life 1.05\n#D nothing\n#P 0 0\n...\n", {}},
+        {"Life 1.05 header with trailing blanks", "\n#Life 1.05  \n*\n", {"O"}},
+        {"Life 1.06 with a cell given twice", "#Life 1.06\n0 0\n1 0\n0 0\n", {"OO"}},
+        {"Life 1.06 with signs, blanks and empty lines", "#Life 1.06\r\n\r\n  +0\t-1 \r\n1 +0\r\n\r\n-1 1\r\n0 1\r\n1 1",
+         GliderPicture},
+        {"Life 1.06 as wide and tall as the board", "#Life 1.06\n-5 -5\n94 94\n",
+         OppositeCorners()},
+        {"Life 1.06 of no cells", "#Life 1.06\n", {}},
     };
     for (const auto& c : cases) {
         CellGrid grid = SentinelGrid();
         const FileResult result = ParseBoardText(c.text, Alive, grid);
         ASSERT_TRUE(result) << c.name << ": " << result.Reason();
-        EXPECT_TRUE(SameGrid(grid, Centred(c.picture))) << c.name;
+        EXPECT_EQ(GridDifference(grid, Centred(c.picture)), "") << c.name;
     }
 }
 
@@ -388,7 +441,7 @@ TEST(PatternParse, LiveCellsTakeTheGivenAliveValue) {
     ASSERT_TRUE(ParseBoardText("x = 1, y = 1\no!", 7, grid));
     CellGrid expected{};
     expected[49][49] = 7;
-    EXPECT_TRUE(SameGrid(grid, expected));
+    EXPECT_EQ(GridDifference(grid, expected), "");
 }
 
 // --- Telling the kinds apart ----------------------------------------------------------
@@ -411,13 +464,22 @@ TEST(PatternDetect, KindComesFromTheFirstContent) {
         {".O", FileKind::Plaintext},
         {"  \nO.", FileKind::Plaintext},
         {"*", FileKind::Plaintext},
+        {"#Life 1.05\n#N", FileKind::Life105},
+        {" \r\n#Life 1.05  \r\n", FileKind::Life105},
+        {"#Life 1.06", FileKind::Life106},
+        {"\n#Life 1.06\t\n0 0", FileKind::Life106},
+        {"#Life 1.07\n", FileKind::Rle},
+        {"#Life 1.050\n", FileKind::Rle},
+        {"#life 1.05\n", FileKind::Rle},
+        {"#D\n#Life 1.05\n", FileKind::Rle},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DetectFileKind(c.text), c.kind) << '"' << c.text << '"';
-        FileKind reported = c.kind == FileKind::Memory ? FileKind::Rle : FileKind::Memory;
-        CellGrid grid{};
-        (void)ParseBoardText(c.text, Alive, grid, &reported);
-        EXPECT_EQ(reported, c.kind) << '"' << c.text << '"';
+        CellGrid asDetected = SentinelGrid(), asKind = SentinelGrid();
+        const FileResult detected = ParseBoardText(c.text, Alive, asDetected);
+        const FileResult parsedAsKind = ParseBoardTextAs(c.text, c.kind, Alive, asKind);
+        EXPECT_EQ(detected.Reason(), parsedAsKind.Reason()) << '"' << c.text << '"';
+        EXPECT_EQ(GridDifference(asDetected, asKind), "") << '"' << c.text << '"';
     }
 }
 
@@ -457,17 +519,16 @@ TEST(PatternFileLoad, MemoryFilesLoadAndFailExactlyAsTheMemoryReaderHasThem) {
         ASSERT_EQ(expected.Ok(), c.loads) << c.name << ": " << expected.Reason();
 
         CellGrid viaDispatch = SentinelGrid();
-        FileKind kind = FileKind::Rle;
-        const FileResult result = LoadBoardFile(path, Alive, viaDispatch, &kind);
-        EXPECT_EQ(kind, FileKind::Memory) << c.name;
+        const FileResult result = LoadBoardFile(path, Alive, viaDispatch);
+        EXPECT_EQ(DetectFileKind(c.text), FileKind::Memory) << c.name;
         EXPECT_EQ(result.Ok(), expected.Ok()) << c.name;
         EXPECT_EQ(result.Reason(), expected.Reason()) << c.name;
-        EXPECT_TRUE(SameGrid(viaDispatch, viaMemoryReader)) << c.name;
+        EXPECT_EQ(GridDifference(viaDispatch, viaMemoryReader), "") << c.name;
 
         if (c.text.size() < MaxPatternFileBytes) {
             CellGrid viaText = SentinelGrid();
             EXPECT_EQ(ParseBoardText(c.text, Alive, viaText).Ok(), c.loads) << c.name;
-            EXPECT_TRUE(SameGrid(viaText, viaMemoryReader)) << c.name;
+            EXPECT_EQ(GridDifference(viaText, viaMemoryReader), "") << c.name;
         }
     }
 }
@@ -482,14 +543,15 @@ TEST(PatternFileLoad, PatternsAreToldByContentNotByName) {
         {"glider.txt", GliderRle, FileKind::Rle},
         {"glider.rle", GliderCells, FileKind::Plaintext},
         {"glider.cells", "\r\n" + GliderRle, FileKind::Rle},
+        {"glider.rle.txt", GliderLife105, FileKind::Life105},
+        {"glider.lif", GliderLife106, FileKind::Life106},
     };
     for (const auto& c : cases) {
         CellGrid grid = SentinelGrid();
-        FileKind kind = FileKind::Memory;
-        const FileResult result = LoadBoardFile(folder.Write(c.name, c.text), Alive, grid, &kind);
+        const FileResult result = LoadBoardFile(folder.Write(c.name, c.text), Alive, grid);
         ASSERT_TRUE(result) << c.name << ": " << result.Reason();
-        EXPECT_EQ(kind, c.kind) << c.name;
-        EXPECT_TRUE(SameGrid(grid, Centred(GliderPicture))) << c.name;
+        EXPECT_EQ(DetectFileKind(c.text), c.kind) << c.name;
+        EXPECT_EQ(GridDifference(grid, Centred(GliderPicture)), "") << c.name;
     }
 }
 
@@ -512,11 +574,11 @@ TEST(PatternFileLoad, FailuresNameTheFileAndLeaveTheGridAlone) {
         CellGrid grid = SentinelGrid();
         const FileResult result = LoadBoardFile(c.path, Alive, grid);
         EXPECT_FALSE(result.Ok()) << c.name;
-        EXPECT_TRUE(Contains(result.Reason(), "cannot load \"" + c.path + "\": "))
+        EXPECT_TRUE(ContainsText(result.Reason(), "cannot load \"" + c.path + "\": "))
             << c.name << ": " << result.Reason();
         for (const auto& part : c.reasonParts)
-            EXPECT_TRUE(Contains(result.Reason(), part)) << c.name << ": " << result.Reason();
-        EXPECT_TRUE(SameGrid(grid, SentinelGrid())) << c.name;
+            EXPECT_TRUE(ContainsText(result.Reason(), part)) << c.name << ": " << result.Reason();
+        EXPECT_EQ(GridDifference(grid, SentinelGrid()), "") << c.name;
     }
 }
 
@@ -526,7 +588,17 @@ TEST(PatternFileLoad, EndlessInputIsNotReadWhole) {
     CellGrid grid = SentinelGrid();
     const FileResult result = LoadBoardFile("/dev/zero", Alive, grid);
     EXPECT_FALSE(result.Ok());
-    EXPECT_TRUE(SameGrid(grid, SentinelGrid()));
+    EXPECT_EQ(GridDifference(grid, SentinelGrid()), "");
+}
+
+// Replays the fuzzer's seeds and any crash it once found, with its own checks.
+TEST(PatternFileFuzzCorpus, KeepsTheReaderInvariants) {
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(LIFE_FUZZ_CORPUS)) {
+        ++files;
+        EXPECT_EQ(CheckBoardTextParse(testing::ReadWhole(entry.path())), "") << entry.path();
+    }
+    EXPECT_GT(files, 0) << "no corpus in " << LIFE_FUZZ_CORPUS;
 }
 
 std::atomic<int> signalsTaken{0};
@@ -666,7 +738,7 @@ TEST(PatternFileLoad, NamedPipeIsReadOnceThroughSignals) {
         const FileResult result = load.Result();
         EXPECT_TRUE(finished) << c.name << ": the loader waited for a second writer";
         EXPECT_TRUE(result) << c.name << ": " << result.Reason();
-        EXPECT_TRUE(SameGrid(grid, c.expected)) << c.name;
+        EXPECT_EQ(GridDifference(grid, c.expected), "") << c.name;
     }
     std::signal(SIGPIPE, oldPipeHandler);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "PatternFile.h"
+#include "BoardFile.h"
 #include "RleWriter.h"
 #include "TestSupport.h"
 

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <string_view>
 
-#include "PatternFile.h"
+#include "BoardFile.h"
 #include "RleWriter.h"
 #include "Unit1.h"
 

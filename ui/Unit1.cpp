@@ -14,7 +14,7 @@
 #include "DroppedFile.h"
 #include "Edits.h"
 #include "MemoryFile.h"
-#include "PatternFile.h"
+#include "BoardFile.h"
 #include "Painters.h"
 #include "Random.h"
 #include "Reset.h"

@@ -67,14 +67,20 @@ inline ReferenceReading ReadByReference(std::string_view text) {
     return reading;
 }
 
+// A grid of Sentinel, on the heap to spare the fuzzer's stack.
+inline std::unique_ptr<CellGrid> SentinelGridOnHeap() {
+    constexpr int32_t Sentinel = 0x5EEDBEEF;
+    auto grid = std::make_unique<CellGrid>();
+    for (auto& column : *grid) column.fill(Sentinel);
+    return grid;
+}
+
 }  // namespace checks_detail
 
 // Empty when every property holds, else what broke.
 inline std::string CheckMemoryParse(std::string_view input) {
     using namespace checks_detail;
-    constexpr int32_t Sentinel = 0x5EEDBEEF;
-    const auto sentinelGrid = std::make_unique<CellGrid>();
-    for (auto& column : *sentinelGrid) column.fill(Sentinel);
+    const auto sentinelGrid = SentinelGridOnHeap();
     const CellGrid& sentinel = *sentinelGrid;
 
     auto whole = std::make_unique<CellGrid>(sentinel);

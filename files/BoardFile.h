@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "BoardState.h"
+#include "FileSupport.h"
+
+namespace life {
+
+// Besides memory files, Open takes the pattern formats Life collections are
+// published in. Which one a text holds is told from its content, never from a
+// file's name.
+enum class FileKind { Memory, Rle, Plaintext, Life105, Life106 };
+
+// Looks at the first content: a first line "#Life 1.05" or "#Life 1.06" is
+// that format; otherwise the first byte that is not whitespace tells: '#', 'x'
+// or 'X' is RLE; '!',
+// '.', 'O' or '*' is plaintext. Everything else, a digit or sign, no content at
+// all or bytes belonging to no format, is a memory file, so that whatever is
+// not a pattern is judged by the memory-file reader.
+FileKind DetectFileKind(std::string_view text);
+
+// Parses text as kind. A memory file goes to ParseMemoryValues. A pattern
+// (see RleFile.h, PlaintextFile.h and LifeFile.h) sets aliveValue in its live cells and 0
+// in every other cell, centred: its top-left cell lands on
+// [(100 - width) / 2][(100 - height) / 2], rounding down, so an odd margin
+// leaves the extra column on the right and the extra row at the bottom. An
+// empty pattern gives an empty board. A pattern text over MaxPatternFileBytes
+// is refused. On failure grid is untouched and the reason names no file.
+FileResult ParseBoardTextAs(std::string_view text, FileKind kind, int32_t aliveValue, CellGrid& grid);
+
+// What Paste calls: text of any kind, told by DetectFileKind and parsed by
+// ParseBoardTextAs.
+FileResult ParseBoardText(std::string_view text, int32_t aliveValue, CellGrid& grid);
+
+// What Open and the command line call. The file is opened once and read once:
+// as soon as its first content shows a memory file, the memory-file reader
+// goes on from there and reads only as far as the values need; a pattern is
+// never read past MaxPatternFileBytes + 1 bytes, so an endless or huge file
+// can neither hang the program nor exhaust memory. On failure grid is
+// untouched and the reason names path.
+FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& grid);
+
+}  // namespace life

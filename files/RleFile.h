@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "FileSupport.h"
+
+namespace life {
+
+// Run-length encoded patterns (RLE), two-state Conway's Life only: '#' comment
+// lines, then the header "x = width, y = height" with an optional
+// ", rule = …", then runs of b (dead), o (alive) and $ (row end), each with an
+// optional count written right before it (nothing may come between the two),
+// up to '!'; whitespace and line breaks may fall between runs, and what
+// follows '!' is ignored. The declared size is the pattern's size; a row may
+// stop short of it, but no cell may fall outside it. A "#r" comment carries a
+// rule too and is checked like the header's (see CheckRule).
+//
+// On failure the reason says why, with the line where there is one: a pattern
+// over 100 cells either way, a rule other than Conway's, a cell state other
+// than dead and alive, a malformed header or row, content past the declared
+// size, a missing '!' or a run count beyond any use.
+FileResult ParseRle(std::string_view text, Pattern& pattern);
+
+}  // namespace life

@@ -1,0 +1,237 @@
+#pragma once
+
+// What must hold for the text reader that Paste and Open use, on any input at
+// all. Shared by the pattern fuzzer and by the test that replays its corpus.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "BoardFile.h"
+#include "MemoryFileChecks.h"
+
+namespace life {
+
+namespace pattern_checks_detail {
+
+using CellSet = std::set<std::pair<int64_t, int64_t>>;
+
+// A second, deliberately plain reading of text that the reader accepted: it
+// checks nothing and only says where the live cells are and how large the
+// pattern is.
+struct ReferencePattern {
+    CellSet cells;
+    int64_t width = 0, height = 0;
+};
+
+inline std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+inline std::string_view StripEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    return line;
+}
+
+inline std::string_view StripStart(std::string_view line) {
+    while (!line.empty() && checks_detail::IsSeparator(line.front())) line.remove_prefix(1);
+    return line;
+}
+
+inline bool IsBlankLine(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return checks_detail::IsSeparator(c); });
+}
+
+// Lines from the first that holds anything.
+inline std::vector<std::string_view> ContentLines(std::string_view text) {
+    std::vector<std::string_view> lines = SplitLines(text);
+    const auto first = std::find_if_not(lines.begin(), lines.end(), IsBlankLine);
+    lines.erase(lines.begin(), first);
+    return lines;
+}
+
+// The integers of a line, in order, read with strtoll.
+inline std::vector<int64_t> Integers(std::string_view line) {
+    const std::string copy(line);
+    std::vector<int64_t> numbers;
+    const char* at = copy.c_str();
+    while (*at != '\0') {
+        char* end = nullptr;
+        const long long value = std::strtoll(at, &end, 10);
+        if (end == at) {
+            ++at;
+            continue;
+        }
+        numbers.push_back(value);
+        at = end;
+    }
+    return numbers;
+}
+
+inline void Normalise(ReferencePattern& pattern) {
+    if (pattern.cells.empty()) return;
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    for (const auto& [x, y] : pattern.cells) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    CellSet moved;
+    for (const auto& [x, y] : pattern.cells) moved.emplace(x - left, y - top);
+    pattern.cells = std::move(moved);
+    pattern.width = right - left + 1;
+    pattern.height = bottom - top + 1;
+}
+
+inline ReferencePattern ReadRle(std::string_view text) {
+    ReferencePattern pattern;
+    const std::vector<std::string_view> lines = ContentLines(text);
+    std::size_t header = 0;
+    while (header < lines.size() && (IsBlankLine(lines[header]) || StripStart(lines[header]).front() == '#'))
+        ++header;
+    if (header == lines.size()) return pattern;
+    const std::vector<int64_t> size = Integers(lines[header]);
+    if (size.size() >= 2) pattern.width = size[0], pattern.height = size[1];
+    int64_t x = 0, y = 0, count = 0;
+    for (std::size_t i = header + 1; i < lines.size(); ++i)
+        for (const char c : lines[i]) {
+            if (c >= '0' && c <= '9') {
+                count = std::min<int64_t>(count * 10 + (c - '0'), 100000000);
+                continue;
+            }
+            const int64_t run = count == 0 ? 1 : count;
+            count = 0;
+            if (c == 'o')
+                for (int64_t k = 0; k < run; ++k) pattern.cells.emplace(x + k, y);
+            if (c == 'o' || c == 'b') x += run;
+            if (c == '$') y += run, x = 0;
+            if (c == '!') return pattern;
+        }
+    return pattern;
+}
+
+inline ReferencePattern ReadPlaintext(std::string_view text) {
+    ReferencePattern pattern;
+    std::vector<std::string_view> rows;
+    for (const std::string_view line : SplitLines(text))
+        if (line.empty() || line.front() != '!') rows.push_back(StripEnd(line));
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    const auto first = std::find_if(rows.begin(), rows.end(), [](std::string_view r) { return !r.empty(); });
+    rows.erase(rows.begin(), first);
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        pattern.width = std::max<int64_t>(pattern.width, static_cast<int64_t>(rows[y].size()));
+        for (std::size_t x = 0; x < rows[y].size(); ++x)
+            if (rows[y][x] == 'O' || rows[y][x] == '*') pattern.cells.emplace(x, y);
+    }
+    pattern.height = static_cast<int64_t>(rows.size());
+    return pattern;
+}
+
+inline ReferencePattern ReadLife105(std::string_view text) {
+    ReferencePattern pattern;
+    const std::vector<std::string_view> lines = ContentLines(text);
+    int64_t left = 0, y = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (line.substr(0, 2) == "#P") {
+            const std::vector<int64_t> at = Integers(line.substr(2));
+            left = at.size() == 2 ? at[0] : 0;
+            y = at.size() == 2 ? at[1] : 0;
+        } else if (line.empty() || line.front() != '#') {
+            for (std::size_t x = 0; x < line.size(); ++x)
+                if (line[x] == '*') pattern.cells.emplace(left + static_cast<int64_t>(x), y);
+            ++y;
+        }
+    }
+    Normalise(pattern);
+    return pattern;
+}
+
+inline ReferencePattern ReadLife106(std::string_view text) {
+    ReferencePattern pattern;
+    const std::vector<std::string_view> lines = ContentLines(text);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (const std::vector<int64_t> at = Integers(lines[i]); at.size() == 2) pattern.cells.emplace(at[0], at[1]);
+    Normalise(pattern);
+    return pattern;
+}
+
+// The format by its first content, told apart without the reader's help.
+inline ReferencePattern ReadByReference(std::string_view text) {
+    const std::vector<std::string_view> lines = ContentLines(text);
+    const std::string_view first = lines.empty() ? std::string_view() : StripEnd(StripStart(lines.front()));
+    if (first == "#Life 1.05") return ReadLife105(text);
+    if (first == "#Life 1.06") return ReadLife106(text);
+    if (!first.empty() && (first.front() == '!' || first.front() == '.' || first.front() == 'O' ||
+                           first.front() == '*'))
+        return ReadPlaintext(text);
+    return ReadRle(text);
+}
+
+}  // namespace pattern_checks_detail
+
+// Empty when every property holds, else what broke.
+inline std::string CheckBoardTextParse(std::string_view input) {
+    using namespace pattern_checks_detail;
+    constexpr int32_t Alive = 51;
+    const auto sentinelGrid = checks_detail::SentinelGridOnHeap();
+    auto grid = std::make_unique<CellGrid>(*sentinelGrid);
+    const FileResult result = ParseBoardText(input, Alive, *grid);
+
+    if (DetectFileKind(input) == FileKind::Memory) {
+        auto values = std::make_unique<CellGrid>(*sentinelGrid);
+        const FileResult memory = ParseMemoryValues(input, *values);
+        if (memory.Ok() != result.Ok() || memory.Reason() != result.Reason() || *values != *grid)
+            return "a memory file read as text differs from the memory reader: \"" + result.Reason() + "\"";
+        return CheckMemoryParse(input);
+    }
+
+    if (!result.Ok()) {
+        if (result.Reason().empty()) return "rejected without a reason";
+        if (*grid != *sentinelGrid) return "rejected, but the grid was changed: " + result.Reason();
+        return {};
+    }
+    if (!result.Reason().empty()) return "accepted, but with a reason: " + result.Reason();
+    CellSet live;
+    for (int x = 0; x < GridSize; ++x)
+        for (int y = 0; y < GridSize; ++y) {
+            if ((*grid)[x][y] != 0 && (*grid)[x][y] != Alive)
+                return "accepted, but a cell holds " + std::to_string((*grid)[x][y]);
+            if ((*grid)[x][y] == Alive) live.emplace(x, y);
+        }
+
+    const ReferencePattern reference = ReadByReference(input);
+    if (reference.width > GridSize || reference.height > GridSize)
+        return "accepted a pattern of " + std::to_string(reference.width) + " × " + std::to_string(reference.height);
+    const int64_t left = (GridSize - reference.width) / 2, top = (GridSize - reference.height) / 2;
+    CellSet expected;
+    for (const auto& [x, y] : reference.cells) expected.emplace(left + x, top + y);
+    if (live != expected) {
+        CellSet onlyOne;
+        std::set_symmetric_difference(live.begin(), live.end(), expected.begin(), expected.end(),
+                                      std::inserter(onlyOne, onlyOne.end()));
+        const auto [x, y] = *onlyOne.begin();
+        return "accepted with " + std::to_string(live.size()) + " live cells where a plain reading places " +
+               std::to_string(expected.size()) + "; they differ first at [" + std::to_string(x) + "][" +
+               std::to_string(y) + "], which is " + (live.count({x, y}) ? "" : "not ") + "alive";
+    }
+    return {};
+}
+
+}  // namespace life
