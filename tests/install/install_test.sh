@@ -61,6 +61,14 @@ for file in "$work"/patterns/*; do
         fail "$(basename "$file") is $type, which the desktop entry does not list"
     types[$(basename "$file")]=$type
 done
+# The entry, the MIME package and the metadata name the same types.
+defined_types=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$work/prefix/share/mime/packages/$id.xml" |
+    sort)
+media_types=$(sed -n 's/.*<mediatype>\([^<]*\)<\/mediatype>.*/\1/p' "$work/prefix/share/metainfo/$id.metainfo.xml" |
+    sort)
+[ "$(sort <<<"$listed_types")" = "$defined_types" ] ||
+    fail "the entry lists $listed_types, the MIME package defines $defined_types"
+[ "$media_types" = "$defined_types" ] || fail "the metadata names $media_types, the MIME package defines $defined_types"
 # Life 1.05 and 1.06 share their names and are told apart by their first line.
 [ "${types[glider-105.lif]}" != "${types[glider-106.lif]}" ] || fail "Life 1.05 and 1.06 files get one type"
 echo "pattern file types: $(for f in "${!types[@]}"; do printf '%s=%s ' "$f" "${types[$f]}"; done)"
