@@ -88,6 +88,7 @@ for case in "Open 600 459 no" "Save 600 490 no" "Save 600 490 yes" "Open 600 459
     window_exists "$dialog" || fail "closing the window beneath the $title dialog closed the dialog"
     wmctrl -i -c "$dialog"
     wait_for 5 "the $title dialog did not close" window_is_gone "$dialog"
+    expect_windows "$program_pid" "$caption"
     random_delay 500
     sleep "$delay"
     wmctrl -i -c "$window"
