@@ -3,13 +3,22 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "BoardState.h"
 
 namespace {
 
 constexpr int FrameMilliseconds = 16;
+
+// The whole pixel that holds a logical position, as integer division takes
+// it for whole pixels; rounding would give the next square for x.5.
+int WholePixel(qreal position) {
+    return static_cast<int>(std::clamp<qreal>(std::floor(position), std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
+}
 
 }  // namespace
 
@@ -50,15 +59,25 @@ void BoardSurface::PresentAtFramePace() {
     if (sinceFrame_.elapsed() >= FrameMilliseconds) Present();
 }
 
+void BoardSurface::PresentLater() {
+    if (painting_) return;  // the paint under way takes the fresh board to all of the screen
+    pixels_->TakeDirty();
+    fresh_ = true;
+    update();
+}
+
 void BoardSurface::paintEvent(QPaintEvent* event) {
     const bool densityChanged = ScreenScale() != scale_;
     if (densityChanged) Allocate(ScreenScale());
-    if ((!presenting_ || densityChanged) && onExposed) {
+    if (((!presenting_ && !fresh_) || densityChanged) && onExposed) {
+        painting_ = true;
         onExposed();
+        painting_ = false;
         // The fresh board must reach all of the screen, not only the exposed part.
         if (!event->region().contains(rect())) update();
         pixels_->TakeDirty();
     }
+    fresh_ = false;
     QPainter painter(this);
     const int s = scale_;
     for (const QRect& r : event->region())
@@ -66,6 +85,6 @@ void BoardSurface::paintEvent(QPaintEvent* event) {
 }
 
 void BoardSurface::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    emit mouseDown(event->button(), event->modifiers(), p.x(), p.y());
+    const QPointF p = event->position();
+    emit mouseDown(event->button(), event->modifiers(), WholePixel(p.x()), WholePixel(p.y()));
 }

@@ -26,6 +26,9 @@ public:
     void Present();
     // As Present, but at most once a display frame; the rest waits for a later call.
     void PresentAtFramePace();
+    // As Present, but from the event loop; for use inside a paint event. The
+    // board is taken as drawn afresh: that paint does not call onExposed.
+    void PresentLater();
 
     // Called for a paint the window system asked for (first show, uncovering,
     // a move to a screen of another density), before the image is copied, so
@@ -48,4 +51,6 @@ private:
     std::unique_ptr<life::PixelCanvas> pixels_;
     QElapsedTimer sinceFrame_;
     bool presenting_ = false;
+    bool painting_ = false;
+    bool fresh_ = false;
 };

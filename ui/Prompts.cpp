@@ -1,13 +1,31 @@
 #include "Prompts.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
 
+// The file-name completer lists a folder once it has been read, which can be
+// after the dialog has closed; its popup then comes up on its own over the
+// window and stays. So the completer serves the name box only while the
+// dialog runs, and its popup goes with the dialog.
 std::optional<std::string> ChooseFile(QFileDialog* dialog) {
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QCompleter* completer = name ? name->completer() : nullptr;
+    if (name && !completer) {
+        completer = dialog->findChild<QCompleter*>();
+        name->setCompleter(completer);
+    }
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (completer) {
+        completer->popup()->hide();
+        name->setCompleter(nullptr);
+    }
+    if (!accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
     return QFile::encodeName(dialog->selectedFiles().constFirst()).toStdString();
 }
 

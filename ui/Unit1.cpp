@@ -1,7 +1,10 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QCoreApplication>
+#include <QPaintEvent>
 #include <QShortcut>
 #include <QShowEvent>
 #include <chrono>
@@ -9,6 +12,7 @@
 #include <thread>
 
 #include "Clipboard.h"
+#include "DroppedFile.h"
 #include "Edits.h"
 #include "MemoryFile.h"
 #include "BoardFile.h"
@@ -38,6 +42,9 @@ QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent, 
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, top, width, 25);
+    // Return and Enter press the focused button, as Space does; outside a
+    // dialog Qt would ignore them.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -165,6 +172,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setGeometry(183, 77, 670, 531);
     CreateControls();
     ConnectEvents();
+    setAcceptDrops(true);
 }
 
 TForm1::~TForm1() {
@@ -211,10 +219,20 @@ void TForm1::CreateControls() {
 
     // Tab order: Run, Step, Stop, the reset group, the counter, the speed bar,
     // the rabbit and glider pictures, the file group, the tail bar.
-    QWidget* const tabOrder[] = {ButtonRun, ButtonStep,  ButtonStop,  ButtonRandom, ButtonDead, ButtonRecall, EditIterations,
-                                 TrackBar1, ImageRabbit, ImageGlider, ButtonOpen,   ButtonSave, TrackBarTail};
+    QWidget* const tabOrder[] = {ButtonRun,    ButtonStep,     ButtonStop,  ButtonRandom, ButtonDead,
+                                 ButtonRecall, EditIterations, TrackBar1,   ImageRabbit,  ImageGlider,
+                                 ButtonOpen,   ButtonSave,     TrackBarTail};
     for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     DescribeControls();
+
+    // Each control fills its own background with the window's colour, so that
+    // its own repaints (a new count every generation, a focus frame) stop at
+    // it: only a paint of the window itself repaints the whole board.
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isWindow() || control == PaintBox1) continue;
+        control->setBackgroundRole(QPalette::Window);
+        control->setAutoFillBackground(true);
+    }
 }
 
 // What a screen reader says: a name for every control and what it does.
@@ -287,32 +305,64 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFile(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const auto path = DroppedFile(event->mimeData());
+    if (!path) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Queued: a message box shown inside the drop would hold the file
+    // manager's drag until it is answered.
+    QMetaObject::invokeMethod(
+        this, [this, file = *path] { OpenBoardFile(prompts(), file); }, Qt::QueuedConnection);
+}
+
 void TForm1::FormShow() {
     life::SeedRandom();
     ResetBoard(life::ResetRandom);
 }
 
-// The board surface has been exposed: draw the whole board afresh. The
-// surface copies it to the screen itself.
-void TForm1::FormPaint() { life::PaintBoard(PaintBox1->canvas(), Board); }
+void TForm1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    FormPaint();
+}
+
+// The window, or the board surface on its own, has been exposed: draw the
+// whole board afresh. A repaint from here would recurse, so the screen gets
+// it from the event loop.
+void TForm1::FormPaint() {
+    life::PaintBoard(PaintBox1->canvas(), Board);
+    PaintBox1->PresentLater();
+}
+
+// The tail length is changed only while the board stands still.
+void TForm1::ShowTailControls(bool shown) {
+    Label4->setVisible(shown);
+    TrackBarTail->setVisible(shown);
+}
 
 void TForm1::ButtonRunClick() {
-    Label4->setVisible(false);
-    TrackBarTail->setVisible(false);
+    ShowTailControls(false);
     Board.StopRequested = false;
     RunLoop();
 }
 
 void TForm1::ButtonStepClick() {
-    Label4->setVisible(true);
-    TrackBarTail->setVisible(true);
+    ShowTailControls(true);
     Board.StopRequested = true;
     StepOnce();
 }
 
 void TForm1::ButtonStopClick() {
-    Label4->setVisible(true);
-    TrackBarTail->setVisible(true);
+    ShowTailControls(true);
     Board.StopRequested = true;
 }
 
@@ -322,31 +372,18 @@ void TForm1::ButtonRandomClick() { ResetBoard(life::ResetRandom); }
 void TForm1::ButtonDeadClick() { ResetBoard(life::ResetDead); }
 void TForm1::ButtonRecallClick() { ResetBoard(life::ResetRecall); }
 
-void TForm1::ImageGliderClick() {
-    Board.SelectedPattern = life::PatternGlider;
-    SetColour(PanelGider, SelectedColour);
-    SetColour(PanelRabbits, PanelColour);
+// The selected pattern's panel is highlighted, the other one is not.
+void TForm1::SelectPattern(life::PatternKind pattern) {
+    Board.SelectedPattern = pattern;
+    SetColour(PanelGider, pattern == life::PatternGlider ? SelectedColour : PanelColour);
+    SetColour(PanelRabbits, pattern == life::PatternRabbits ? SelectedColour : PanelColour);
 }
 
-void TForm1::ImageRabbitClick() {
-    Board.SelectedPattern = life::PatternRabbits;
-    SetColour(PanelGider, PanelColour);
-    SetColour(PanelRabbits, SelectedColour);
-}
+void TForm1::ImageGliderClick() { SelectPattern(life::PatternGlider); }
+void TForm1::ImageRabbitClick() { SelectPattern(life::PatternRabbits); }
 
 void TForm1::PaintBox1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
-    // Presses can arrive from outside the surface while the mouse is grabbed.
-    if (X < 0 || Y < 0 || X >= life::BoardPixels || Y >= life::BoardPixels) return;
-    const int x = X / life::CellPixels, y = Y / life::CellPixels;
-    if (Button == Qt::LeftButton) {
-        life::ToggleCell(Board, x, y);
-        PaintBoard();
-    } else if (Button == Qt::RightButton || Button == Qt::MiddleButton) {
-        if (!life::InsideStampBounds(x, y)) return;
-        life::StampPattern(Board, x, y);
-        PaintBoard();
-        QCoreApplication::processEvents();
-    }
+    MouseDownOnBoard(Button, X, Y);
 }
 
 void TForm1::TrackBarTailChange() { life::ChangeTailLength(Board, TrackBarTail->value()); }
@@ -355,6 +392,24 @@ void TForm1::ButtonSaveClick() { SaveMemoryFile(*prompts_); }
 void TForm1::ButtonOpenClick() { OpenMemoryFile(*prompts_); }
 void TForm1::ActionPasteExecute() { PasteBoard(*prompts_); }
 void TForm1::ActionCopyExecute() { CopyBoard(); }
+
+void MouseDownOnBoard(Qt::MouseButton button, int X, int Y) {
+    // Presses can arrive from outside the surface while the mouse is grabbed.
+    if (X < 0 || Y < 0 || X >= life::BoardPixels || Y >= life::BoardPixels) return;
+    const int x = X / life::CellPixels, y = Y / life::CellPixels;
+    if (button == Qt::LeftButton) {
+        life::ToggleCell(Board, x, y);
+        PaintBoard();
+    } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
+        if (!life::InsideStampBounds(x, y)) return;
+        life::StampPattern(Board, x, y);
+        PaintBoard();
+        // Inside a run the loop goes on to the next step and its sleep as
+        // soon as this returns; what is pending (the screen's update among
+        // it) is handled first, so the stamp shows at once at any speed.
+        QCoreApplication::processEvents();
+    }
+}
 
 void TForm1::SetPrompts(Prompts* prompts) { prompts_ = prompts ? prompts : dialogPrompts_.get(); }
 

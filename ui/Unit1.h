@@ -73,12 +73,18 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // One local file dropped on the window opens as Open does.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
     void ConnectEvents();
     void DescribeControls();
+    void ShowTailControls(bool shown);
+    void SelectPattern(life::PatternKind pattern);
     bool shown_ = false;
     std::unique_ptr<DialogPrompts> dialogPrompts_;
     Prompts* prompts_ = nullptr;
@@ -94,6 +100,10 @@ void ShowIterationCount(int32_t count);
 void PaintBoard();
 void ResetBoard(life::ResetMode mode);
 void StepOnce(ScreenRefresh refresh = ScreenRefresh::Now);
+// A press at pixel (X, Y) of the board surface: the left button flips the
+// cell, the right and middle ones stamp the selected pattern around it. A
+// position outside the surface changes nothing.
+void MouseDownOnBoard(Qt::MouseButton button, int X, int Y);
 void RunLoop();
 void SaveMemoryFile(Prompts& prompts);
 void OpenMemoryFile(Prompts& prompts);

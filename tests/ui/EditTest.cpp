@@ -35,15 +35,54 @@ TEST_F(EditTest, LeftClickFlipsTheCellUnderTheMouseEverywhere) {
                           {{499, 250}, 99, 50}, {{250, 499}, 50, 99}, {{254, 251}, 50, 50}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pixel (" << c.pixel.x() << ", " << c.pixel.y() << ")");
+        Mark();  // a click repaints the whole board, so the mark goes
         PressAt(form->PaintBox1, Qt::LeftButton, c.pixel);
         EXPECT_EQ(LiveCells(Board), (Cells{{c.x, c.y}}));
         EXPECT_EQ(PixelOfCell(c.x, c.y), life::White);
+        EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
         EXPECT_EQ(Board.NextGrid[c.x][c.y], 0) << "only CurrentGrid changes";
+        Mark();
         PressAt(form->PaintBox1, Qt::LeftButton, c.pixel);
         EXPECT_TRUE(LiveCells(Board).empty());
-        EXPECT_EQ(PixelOfCell(c.x, c.y), life::Black);
+        EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
     }
 }
+
+// Positions arrive in logical pixels and can be fractional (a screen of
+// scale 2 sends x.5 for a square's last device pixel): the cell is the one
+// that holds the position.
+struct FractionalPress {
+    const char* label;
+    QPointF position;
+    int x, y;  // -1: no cell
+};
+
+void PrintTo(const FractionalPress& c, std::ostream* out) { *out << c.label; }
+
+class FractionalPressTest : public EditTest, public ::testing::WithParamInterface<FractionalPress> {};
+
+TEST_P(FractionalPressTest, FlipsTheCellThatHoldsThePosition) {
+    const FractionalPress& c = GetParam();
+    const QPointF global = form->PaintBox1->mapToGlobal(c.position);
+    QMouseEvent press(QEvent::MouseButtonPress, c.position, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->PaintBox1, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, c.position, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form->PaintBox1, &release);
+    const Cells expected = c.x < 0 ? Cells{} : Cells{{c.x, c.y}};
+    EXPECT_EQ(LiveCells(Board), expected);
+}
+
+const FractionalPress FractionalPresses[] = {
+    {"HalfAPixelBeforeTheFirstSquaresEnd", {4.5, 4.5}, 0, 0},
+    {"JustBeforeTheFirstSquaresEnd", {4.99, 0.2}, 0, 0},
+    {"InsideTheFifthSquare", {20.5, 24.5}, 4, 4},
+    {"TheBoardsLastDevicePixel", {499.5, 499.5}, 99, 99},
+    {"TheLastPixelOfTheTopRow", {499.5, 0.5}, 99, 0},
+    {"HalfAPixelLeftOfTheBoard", {-0.5, 10.0}, -1, -1},
+    {"HalfAPixelAboveTheBoard", {10.0, -0.4}, -1, -1},
+};
+INSTANTIATE_TEST_SUITE_P(EditTest, FractionalPressTest, ::testing::ValuesIn(FractionalPresses),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(EditTest, PositionsOutsideTheSurfaceChangeNothing) {
     Click(form->ImageGlider);
@@ -57,6 +96,8 @@ TEST_F(EditTest, KillingALiveCellShowsBlackThenTheTopOfItsTail) {
     Click(form->ButtonStep);  // NextGrid and CurrentGrid together again: the lone cell is fading
     Click(form->ButtonDead);
     ClickCell(40, 40, Qt::LeftButton);
+    EXPECT_EQ(Board.CurrentGrid[40][40], Board.AliveValue());
+    EXPECT_EQ(PixelOfCell(40, 40), life::White);
     ASSERT_EQ(Board.NextGrid[40][40], 0);
     Draw(Board, 20, 20, {"O"});  // alive in both grids
     ClickCell(20, 20, Qt::LeftButton);
@@ -64,8 +105,11 @@ TEST_F(EditTest, KillingALiveCellShowsBlackThenTheTopOfItsTail) {
     EXPECT_EQ(PixelOfCell(20, 20), life::Black);
     Click(form->ButtonStep);
     EXPECT_EQ(Board.CurrentGrid[20][20], Board.TailLength);
-    EXPECT_EQ(PixelOfCell(20, 20), life::FadeColour(50, 50));
-    EXPECT_EQ(PixelOfCell(20, 20), life::White);
+    EXPECT_EQ(PixelOfCell(20, 20), life::White) << "the top of the tail";
+    Click(form->ButtonStep);
+    EXPECT_EQ(Board.CurrentGrid[20][20], Board.TailLength - 1);
+    ASSERT_NE(life::FadeColour(49, 50), life::White);
+    EXPECT_EQ(PixelOfCell(20, 20), life::FadeColour(49, 50)) << "and on down the tail";
 }
 
 TEST_F(EditTest, LeftClickOnAFadingCellMakesItAlive) {
@@ -75,25 +119,38 @@ TEST_F(EditTest, LeftClickOnAFadingCellMakesItAlive) {
     EXPECT_EQ(Board.NextGrid[30][30], 17);
 }
 
-TEST_F(EditTest, StampsTheGliderAndTheRabbitsAroundTheClickedCell) {
-    Click(form->ImageGlider);
-    ClickCell(50, 50, Qt::RightButton);
+struct Stamp {
+    const char* label;
+    PictureLabel* TForm1::*picture;
+    Qt::MouseButton button;
+    int left, top;  // where the picture's top-left lands for a click on cell (50, 50)
+    std::vector<std::string> rows;
+};
+
+void PrintTo(const Stamp& c, std::ostream* out) { *out << c.label; }
+
+class StampTest : public EditTest, public ::testing::WithParamInterface<Stamp> {};
+
+TEST_P(StampTest, PutsThePatternAroundTheClickedCell) {
+    const Stamp& c = GetParam();
+    Click(form.get()->*c.picture);
+    ClickCell(50, 50, c.button);
     life::BoardState expected;
-    Draw(expected, 50, 49, {"OO.",  //
-                            "O.O",  //
-                            "O.."});
+    Draw(expected, c.left, c.top, c.rows);
     EXPECT_EQ(LiveCells(Board), LiveCells(expected));
     EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
-
-    Click(form->ButtonDead);
-    Click(form->ImageRabbit);
-    PressAt(form->PaintBox1, Qt::MiddleButton, QPoint(50 * 5 + 2, 50 * 5 + 2));
-    expected = life::BoardState{};
-    Draw(expected, 47, 49, {"O...OOO",  //
-                            "OOO..O.",  //
-                            ".O....."});
-    EXPECT_EQ(LiveCells(Board), LiveCells(expected));
 }
+
+const Stamp Stamps[] = {
+    {"GliderWithTheRightButton", &TForm1::ImageGlider, Qt::RightButton, 50, 49, {"OO.",  //
+                                                                                 "O.O",  //
+                                                                                 "O.."}},
+    {"RabbitsWithTheMiddleButton", &TForm1::ImageRabbit, Qt::MiddleButton, 47, 49, {"O...OOO",  //
+                                                                                    "OOO..O.",  //
+                                                                                    ".O....."}},
+};
+INSTANTIATE_TEST_SUITE_P(EditTest, StampTest, ::testing::ValuesIn(Stamps),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(EditTest, StampsOnlyWithinTenCellsOfEveryEdgeAndOtherwiseDoesNotRepaint) {
     Click(form->ImageGlider);
@@ -158,7 +215,7 @@ TEST_F(EditTest, TailLengthChangeRebasesEveryGridAndLeavesTheScreenStale) {
     Click(form->ButtonStep);
     Click(form->ButtonStep);
     ASSERT_EQ(Board.CurrentGrid[60][60], 49);
-    const QImage before = form->PaintBox1->image();
+    const QImage before = form->PaintBox1->image().copy();  // the painters draw into the shared pixels
     Board.StopRequested = false;
 
     form->TrackBarTail->setValue(20);
@@ -181,6 +238,21 @@ TEST_F(EditTest, TailLengthChangeRebasesEveryGridAndLeavesTheScreenStale) {
     form->PaintBox1->grab();  // a paint the window system asks for draws the board afresh
     EXPECT_EQ(PixelOfCell(60, 60), life::Black);
     EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
+}
+
+TEST_F(EditTest, StaleColoursStayThroughAStepAndGoWhenRunHidesTheTailControls) {
+    Draw(Board, 10, 10, {"OO", "OO"});  // a block: stays alive
+    Draw(Board, 60, 60, {"O"});         // dies and fades
+    Click(form->ButtonStep);
+    Click(form->ButtonStep);
+    form->TrackBarTail->setValue(20);
+    ASSERT_EQ(PixelOfCell(60, 60), life::FadeColour(49, 50)) << "stale after the tail change";
+    Click(form->ButtonStep);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PixelOfCell(60, 60), life::FadeColour(49, 50)) << "a step draws only what changes";
+    RunWhile(30, [&] { Click(form->ButtonStop); });
+    EXPECT_EQ(PixelOfCell(60, 60), life::Black);
+    EXPECT_TRUE(SurfaceShows(Board.CurrentGrid)) << "hiding the tail controls painted the window";
 }
 
 }  // namespace

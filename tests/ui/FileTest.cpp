@@ -1,71 +1,141 @@
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "BoardPictures.h"
+#include "MemoryFile.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 
 namespace {
 
+using life::testing::ContainsText;
 using life::testing::Draw;
+using life::testing::GridDifference;
+using life::testing::ReadWhole;
+using life::testing::Repeat;
 
 class FileTest : public WindowTest {
 protected:
-    QString PathOf(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+    std::string PathOf(const char* name) const { return folder / name; }
 
-    // Answers the next file dialog with `path`, or cancels it when path is empty.
-    void AnswerDialog(QFileDialog* dialog, const QString& path) {
-        QTimer::singleShot(0, dialog, [dialog, path] {
-            if (path.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            dialog->selectFile(path);
-            // Once the name box has the focus, selectFile no longer fills it;
-            // then the name is typed in, as a user does.
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (name && name->text() != QFileInfo(path).fileName()) name->setText(path);
-            static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
-        });
-    }
-    // Records and closes the next message box.
-    void AnswerMessageBox() {
-        QTimer::singleShot(50, form.get(), [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                message = box->text();
-                box->accept();
-            }
-        });
-    }
-    void Save(const QString& path) {
-        AnswerDialog(form->SaveDialog1, path);
+    // The user picks `path` in the file dialog, or cancels it (nullopt).
+    void Save(std::optional<std::string> path) {
+        prompts.filesToSave.push_back(std::move(path));
         Click(form->ButtonSave);
+        EXPECT_TRUE(prompts.filesToSave.empty()) << "Save did not ask for a file";
     }
-    void Open(const QString& path) {
-        AnswerDialog(form->OpenDialog1, path);
+    void Open(std::optional<std::string> path) {
+        prompts.filesToOpen.push_back(std::move(path));
         Click(form->ButtonOpen);
+        EXPECT_TRUE(prompts.filesToOpen.empty()) << "Open did not ask for a file";
     }
-    bool Write(const char* name, const QByteArray& content) const {
-        QFile file(PathOf(name));
-        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    bool FolderIsEmpty() const { return std::filesystem::is_empty(folder.Path()); }
+    // What the one failure message shown since the last call said; empty and
+    // a test failure when there were none or more than one.
+    std::string TakeFailure(const char* title) {
+        std::string reason;
+        if (prompts.failures.size() != 1) {
+            ADD_FAILURE() << prompts.failures.size() << " failure messages instead of one";
+        } else {
+            EXPECT_EQ(prompts.failures[0].title, title);
+            reason = prompts.failures[0].reason;
+        }
+        prompts.failures.clear();
+        return reason;
     }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    void TearDown() override {
+        for (const FakePrompts::Failure& f : prompts.failures)
+            ADD_FAILURE() << "unexpected " << f.title << " failure: " << f.reason;
+        WindowTest::TearDown();
     }
 
-    QTemporaryDir folder;
-    QString message;
+    life::testing::ScratchFolder folder;
+};
+
+// Writes content into a named pipe from a thread of its own, once a reader
+// has opened it, then closes its end.
+class PipeWriter {
+public:
+    PipeWriter(std::string path, std::string content) : path_(std::move(path)), content_(std::move(content)) {
+        thread_ = std::thread([this] {
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0) return;
+            for (std::size_t sent = 0; sent < content_.size();) {
+                const ssize_t n = ::write(fd, content_.data() + sent, content_.size() - sent);
+                if (n <= 0) break;
+                sent += static_cast<std::size_t>(n);
+            }
+            ::close(fd);
+            finished_ = true;
+        });
+    }
+    // A writer still waiting for its reader is let go by a reader that goes at once.
+    ~PipeWriter() {
+        if (!finished_) {
+            const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            thread_.join();
+            if (fd >= 0) ::close(fd);
+        } else {
+            thread_.join();
+        }
+    }
+
+private:
+    std::string path_, content_;
+    std::atomic<bool> finished_{false};
+    std::thread thread_;
+};
+
+// Ends a wait on a named pipe that has no writer left: if `done` has not been
+// called within the limit, it opens the pipe for writing and closes it again,
+// which hands the waiting reader an end of file.
+class PipeRescue {
+public:
+    explicit PipeRescue(std::string path) : path_(std::move(path)) {
+        thread_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (wake_.wait_for(lock, std::chrono::seconds(5), [this] { return done_; })) return;
+            while (!done_) {
+                const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // fails with no reader
+                if (fd >= 0) {
+                    ::close(fd);
+                    rescued = true;
+                }
+                wake_.wait_for(lock, std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~PipeRescue() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    std::atomic<bool> rescued{false};
+
+private:
+    std::string path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_;
 };
 
 TEST_F(FileTest, SaveRightAfterStartWritesOneHundredLinesOfZeros) {
     Save(PathOf("start.txt"));
-    QByteArray expected;
-    for (int line = 0; line < 100; ++line) expected += QByteArray("0 ").repeated(100) + "\r\n";
-    EXPECT_EQ(Read(PathOf("start.txt")), expected);
+    EXPECT_EQ(ReadWhole(PathOf("start.txt")), Repeat(Repeat("0 ", 100) + "\r\n", 100));
 }
 
 TEST_F(FileTest, SaveWritesTheStartOfTheRunNotTheScreen) {
@@ -74,9 +144,9 @@ TEST_F(FileTest, SaveWritesTheStartOfTheRunNotTheScreen) {
     RunWhile(30, [&] { Click(form->ButtonStop); });
     ASSERT_GT(Board.IterationCount, 0);
     Save(PathOf("run.txt"));
-    const QList<QByteArray> lines = Read(PathOf("run.txt")).split('\n');
+    const QList<QByteArray> lines = QByteArray::fromStdString(ReadWhole(PathOf("run.txt"))).split('\n');
     ASSERT_EQ(lines.size(), 101);  // the last split is after the final line end
-    QByteArray column21 = QByteArray("0 ").repeated(30) + "51 " + QByteArray("0 ").repeated(69) + "\r";
+    const QByteArray column21 = QByteArray::fromStdString(Repeat("0 ", 30) + "51 " + Repeat("0 ", 69) + "\r");
     EXPECT_EQ(lines[21], column21);
     EXPECT_EQ(lines[20], column21);
 }
@@ -88,9 +158,9 @@ TEST_F(FileTest, SaveThenOpenRecallsTheRememberedBoard) {
     Click(form->ButtonDead);
     Board.MemoryGrid = life::CellGrid{};
     Open(PathOf("round.txt"));
-    EXPECT_EQ(Board.MemoryGrid, memory);
-    EXPECT_EQ(Board.CurrentGrid, memory);
-    EXPECT_EQ(Board.NextGrid, memory);
+    EXPECT_EQ(GridDifference(Board.MemoryGrid, memory), "");
+    EXPECT_EQ(GridDifference(Board.CurrentGrid, memory), "");
+    EXPECT_EQ(GridDifference(Board.NextGrid, memory), "");
     EXPECT_EQ(form->EditIterations->text(), QStringLiteral("0"));
     EXPECT_TRUE(SurfaceShows(memory));
 }
@@ -98,68 +168,64 @@ TEST_F(FileTest, SaveThenOpenRecallsTheRememberedBoard) {
 TEST_F(FileTest, OpenKeepsValuesAboveTheAliveValueFrozen) {
     life::BoardState saved;
     Draw(saved, 50, 50, {"OOO"});  // 51s
-    QFile file(PathOf("fifty.txt"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    for (int x = 0; x < 100; ++x) {
-        for (int y = 0; y < 100; ++y) file.write(QByteArray::number(saved.CurrentGrid[x][y]) + ' ');
-        file.write("\r\n");
-    }
-    file.close();
+    life::testing::WriteMemoryFixture(PathOf("fifty.txt"), saved.CurrentGrid);
     form->TrackBarTail->setValue(20);
     Open(PathOf("fifty.txt"));
     Click(form->ButtonStep);
-    EXPECT_EQ(Board.CurrentGrid, saved.CurrentGrid) << "51 is above the alive value 21: no blinker";
+    EXPECT_EQ(GridDifference(Board.CurrentGrid, saved.CurrentGrid), "") << "51 is above the alive value 21: no blinker";
 }
 
-TEST_F(FileTest, ABadFileIsRejectedWithAReasonAndChangesNothing) {
-    struct Case {
-        const char* name;
-        QByteArray content;
-        const char* reasonPart;
-    };
-    const Case cases[] = {
-        {"empty.txt", "", "empty.txt"},
-        {"short.txt", QByteArray("1 ").repeated(9999), "9999"},
-        {"word.txt", QByteArray("0 ").repeated(150) + "glider " + QByteArray("0 ").repeated(9849), "151"},
-        {"range.txt", "2147483648 " + QByteArray("0 ").repeated(9999), "2147483648"},
-    };
+struct RejectedFile {
+    const char* label;
+    const char* name;
+    std::string content;
+    const char* reasonPart;
+};
+
+void PrintTo(const RejectedFile& c, std::ostream* out) { *out << c.name; }
+
+class RejectedFileTest : public FileTest, public ::testing::WithParamInterface<RejectedFile> {};
+
+TEST_P(RejectedFileTest, IsRefusedWithAReasonAndChangesNothing) {
+    const RejectedFile& c = GetParam();
     Board.MemoryGrid[4][4] = 9;
     Click(form->ButtonStep);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Write(c.name, c.content));
-        const life::BoardState before = Board;
-        const QString counter = form->EditIterations->text();
-        message.clear();
-        AnswerMessageBox();
-        Open(PathOf(c.name));
-        EXPECT_TRUE(message.contains(QString::fromLatin1(c.name))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QString::fromLatin1(c.reasonPart))) << message.toStdString();
-        EXPECT_EQ(Board.MemoryGrid, before.MemoryGrid);
-        EXPECT_EQ(Board.CurrentGrid, before.CurrentGrid);
-        EXPECT_EQ(Board.IterationCount, before.IterationCount);
-        EXPECT_EQ(form->EditIterations->text(), counter);
-    }
+    const std::string path = folder.Write(c.name, c.content);
+    const life::BoardState before = Board;
+    const QString counter = form->EditIterations->text();
+    Open(path);
+    const std::string reason = TakeFailure("Open");
+    EXPECT_TRUE(ContainsText(reason, c.name)) << reason;
+    EXPECT_TRUE(ContainsText(reason, c.reasonPart)) << reason;
+    EXPECT_EQ(GridDifference(Board.MemoryGrid, before.MemoryGrid), "");
+    EXPECT_EQ(GridDifference(Board.CurrentGrid, before.CurrentGrid), "");
+    EXPECT_EQ(Board.IterationCount, before.IterationCount);
+    EXPECT_EQ(form->EditIterations->text(), counter);
 }
 
+const RejectedFile RejectedFiles[] = {
+    {"EmptyMemoryFile", "empty.txt", "", "empty.txt"},
+    {"MemoryFileOneValueShort", "short.txt", Repeat("1 ", 9999), "9999"},
+    {"MemoryFileWithAWord", "word.txt", Repeat("0 ", 150) + "glider " + Repeat("0 ", 9849), "151"},
+    {"MemoryFileValueOutOfRange", "range.txt", "2147483648 " + Repeat("0 ", 9999), "2147483648"},
+    {"PatternWiderThanTheBoard", "wide.rle", "x = 101, y = 1\n101o!\n", "100"},
+    {"PatternOfAnotherRule", "highlife.rle", "x = 3, y = 1, rule = B36/S23\n3o!\n", "B36/S23"},
+    {"BrokenPlaintext", "broken.txt", ".O.\n.X.\n", "broken.txt"},
+};
+INSTANTIATE_TEST_SUITE_P(Open, RejectedFileTest, ::testing::ValuesIn(RejectedFiles),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(FileTest, AFailedSaveSaysWhyAndLeavesNoFile) {
-    const QString path = PathOf("gone/start.txt");  // the folder does not exist
-    AnswerMessageBox();
-    // The dialog itself refuses a missing folder, so hand it the name directly.
-    QTimer::singleShot(0, form->SaveDialog1, [this, path] {
-        form->SaveDialog1->selectFile(path);
-        static_cast<QDialog*>(form->SaveDialog1)->done(QDialog::Accepted);
-    });
-    Click(form->ButtonSave);
-    EXPECT_TRUE(message.contains(QStringLiteral("start.txt"))) << message.toStdString();
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+    Save(PathOf("gone/start.txt"));  // the folder does not exist
+    const std::string reason = TakeFailure("Save");
+    EXPECT_TRUE(ContainsText(reason, "start.txt")) << reason;
+    EXPECT_TRUE(FolderIsEmpty());
 }
 
 TEST_F(FileTest, OpenReadsPatternFilesCentredAsTheStartPattern) {
     struct Case {
         const char* name;  // the content decides the format, not the name
-        QByteArray content;
+        std::string content;
     };
     const Case cases[] = {
         {"glider.rle", "#N Glider\r\nx = 3, y = 3, rule = B3/S23\r\nbob$2bo$3o!\r\n"},
@@ -169,50 +235,43 @@ TEST_F(FileTest, OpenReadsPatternFilesCentredAsTheStartPattern) {
         SCOPED_TRACE(c.name);
         form->TrackBarTail->setValue(30);
         Click(form->ButtonStep);
-        ASSERT_TRUE(Write(c.name, c.content));
-        Open(PathOf(c.name));
+        Open(folder.Write(c.name, c.content));
         life::BoardState expected;
         expected.TailLength = 30;
         Draw(expected, 48, 48, {".O.", "..O", "OOO"});
-        EXPECT_EQ(Board.MemoryGrid, expected.CurrentGrid) << "alive at 31, everything else 0";
-        EXPECT_EQ(Board.CurrentGrid, expected.CurrentGrid);
+        EXPECT_EQ(GridDifference(Board.MemoryGrid, expected.CurrentGrid), "") << "alive at 31, everything else 0";
+        EXPECT_EQ(GridDifference(Board.CurrentGrid, expected.CurrentGrid), "");
         EXPECT_EQ(form->EditIterations->text(), QStringLiteral("0"));
         EXPECT_TRUE(SurfaceShows(expected.CurrentGrid));
     }
 }
 
-TEST_F(FileTest, APatternThatDoesNotFitOrFollowsAnotherRuleIsRejected) {
-    struct Case {
-        const char* name;
-        QByteArray content;
-        const char* reasonPart;
-    };
-    const Case cases[] = {
-        {"wide.rle", "x = 101, y = 1\n101o!\n", "100"},
-        {"highlife.rle", "x = 3, y = 1, rule = B36/S23\n3o!\n", "B36/S23"},
-        {"broken.txt", ".O.\n.X.\n", "broken.txt"},
-    };
-    const life::BoardState before = Board;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Write(c.name, c.content));
-        message.clear();
-        AnswerMessageBox();
-        Open(PathOf(c.name));
-        EXPECT_TRUE(message.contains(QString::fromLatin1(c.reasonPart))) << message.toStdString();
-        EXPECT_EQ(Board.MemoryGrid, before.MemoryGrid);
-        EXPECT_EQ(Board.CurrentGrid, before.CurrentGrid);
+TEST_F(FileTest, OpenReadsANamedPipeWhoseWriterSendsAMemoryFileAndGoes) {
+    const std::string path = PathOf("pipe");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+    life::CellGrid sent{};
+    sent[10][20] = 51;
+    sent[99][0] = 7;
+    Click(form->ButtonDead);
+    {
+        PipeWriter writer(path, life::FormatMemoryValues(sent));
+        PipeRescue rescue(path);
+        Open(path);
+        EXPECT_FALSE(rescue.rescued) << "Open opened the pipe again and waited for a second writer";
     }
+    EXPECT_EQ(GridDifference(Board.MemoryGrid, sent), "") << "the memory is the grid sent";
+    EXPECT_EQ(GridDifference(Board.CurrentGrid, sent), "") << "and recalled";
 }
 
 TEST_F(FileTest, CancellingADialogChangesNothing) {
     Board.MemoryGrid[1][1] = 5;
     const life::BoardState before = Board;
-    Open(QString());
-    Save(QString());
-    EXPECT_EQ(Board.MemoryGrid, before.MemoryGrid);
-    EXPECT_EQ(Board.CurrentGrid, before.CurrentGrid);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+    Open(std::nullopt);
+    Save(std::nullopt);
+    EXPECT_TRUE(prompts.failures.empty());
+    EXPECT_EQ(GridDifference(Board.MemoryGrid, before.MemoryGrid), "");
+    EXPECT_EQ(GridDifference(Board.CurrentGrid, before.CurrentGrid), "");
+    EXPECT_TRUE(FolderIsEmpty());
 }
 
 }  // namespace

@@ -106,12 +106,15 @@ TEST_F(WindowTest, SpeedBarSetsTheStepDelay) {
 }
 
 TEST_F(WindowTest, ClosingDuringARunEndsTheLoop) {
-    RunWhile(50, [&] { form->close(); });
+    int32_t countAtClose = -1;
+    RunWhile(50, [&] {
+        form->close();
+        countAtClose = Board.IterationCount;
+    });
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(Board.StopRequested);
-    const int32_t count = Board.IterationCount;
-    QTest::qWait(20);
-    EXPECT_EQ(Board.IterationCount, count) << "no step after the close";
+    EXPECT_GT(countAtClose, 0);
+    EXPECT_EQ(Board.IterationCount, countAtClose) << "no step after the close";
 }
 
 TEST_F(WindowTest, GliderRunsAcrossTheEdgeOnScreen) {

@@ -6,11 +6,9 @@
 // every failure), LIFE_SOAK_ACTIONS changes its length.
 
 #include <QDir>
-#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <bitset>
 #include <climits>
 #include <cstdio>
@@ -20,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "MemoryFile.h"
 #include "Random.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -42,6 +42,8 @@ namespace {
 using life::CellGrid;
 using life::GridSize;
 
+// The session every run plays unless LIFE_SOAK_SEED names another. Any fixed
+// number would do; this one is the date in the window's caption, 14 September 2009.
 constexpr uint64_t DefaultSeed = 20090914;
 constexpr long DefaultActions = 20000;
 // Runs inside runs, but not without end.
@@ -97,31 +99,10 @@ struct Picture {
 const Picture GliderPicture{0, -1, {"OO.", "O.O", "O.."}};
 const Picture RabbitsPicture{-3, -1, {"O...OOO", "OOO..O.", ".O....."}};
 
-// The bytes of a memory file holding grid: column by column, each value and
-// a space, CR LF after each column.
-QByteArray FileText(const CellGrid& grid) {
-    QByteArray text;
-    for (int x = 0; x < GridSize; ++x) {
-        for (int y = 0; y < GridSize; ++y) text += QByteArray::number(grid[x][y]) + ' ';
-        text += "\r\n";
-    }
-    return text;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 ::testing::AssertionResult SameGrid(const CellGrid& actual, const CellGrid& expected) {
-    int differences = 0, firstX = -1, firstY = -1;
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
-            if (actual[x][y] != expected[x][y] && differences++ == 0) firstX = x, firstY = y;
-    if (differences == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differences << " cells differ, the first [" << firstX << "][" << firstY
-                                         << "]: " << actual[firstX][firstY] << " instead of "
-                                         << expected[firstX][firstY];
+    const std::string difference = life::testing::GridDifference(actual, expected);
+    if (difference.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << difference;
 }
 
 uint64_t FromEnvironment(const char* name, uint64_t fallback) {
@@ -198,6 +179,7 @@ struct Answers {
     QString file;          // empty: cancel the file dialog
     bool replace = true;   // to "already exists, replace it?"
     bool closeBox = true;  // close a message box from its title bar, not by OK
+    bool typed = false;    // the file name typed key by key and Return, not put in at once
     int dialogs = 0, questions = 0, boxes = 0, strangers = 0;
     QString boxText;
 };
@@ -207,11 +189,11 @@ protected:
     void SetUp() override {
         PassedOnMessages = qInstallMessageHandler(DropDialogSizeHintWarning);
         WindowTest::SetUp();
+        form->SetPrompts(nullptr);  // the real dialogs, answered as a user would
         seed = FromEnvironment("LIFE_SOAK_SEED", DefaultSeed);
         target = static_cast<long>(FromEnvironment("LIFE_SOAK_ACTIONS", DefaultActions));
         random.seed(seed);
         life::SeedRandomWith(static_cast<uint32_t>(seed));  // random boards replay too
-        ASSERT_TRUE(folder.isValid());
         expected.memory = Board.MemoryGrid;
         countAtCheck = Board.IterationCount;
         const QByteArray zeros = QByteArray("0 ").repeated(9999);
@@ -227,13 +209,8 @@ protected:
             {"glider.cells", {"!Name: Glider\r\n.O.\r\n..O\r\nOOO\r\n", {".O.", "..O", "OOO"}}},
             {"glider.rle", {"#N Glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n", {".O.", "..O", "OOO"}}},
         };
-        const auto write = [this](const QString& name, const QByteArray& content) {
-            QFile file(folder.filePath(name));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(content);
-        };
-        for (const auto& [name, content] : damaged) write(name, content);
-        for (const auto& [name, pattern] : patterns) write(name, pattern.first);
+        for (const auto& [name, content] : damaged) folder.Write(name.toStdString(), content.toStdString());
+        for (const auto& [name, pattern] : patterns) folder.Write(name.toStdString(), pattern.first.toStdString());
     }
 
     void TearDown() override {
@@ -274,9 +251,9 @@ protected:
                 expected.stopRequested = true;
                 ExpectBoardUnchanged(before);
                 break;
-            case Action::Random: Reset(form->ButtonRandom, life::ResetRandom); break;
-            case Action::Dead: Reset(form->ButtonDead, life::ResetDead); break;
-            case Action::Recall: Reset(form->ButtonRecall, life::ResetRecall); break;
+            case Action::Random: Reset(before, form->ButtonRandom, life::ResetRandom); break;
+            case Action::Dead: Reset(before, form->ButtonDead, life::ResetDead); break;
+            case Action::Recall: Reset(before, form->ButtonRecall, life::ResetRecall); break;
             case Action::PressBoard: PressBoard(before); break;
             case Action::QTestClickBoard: {
                 // QTest takes (0, 0) for the centre, so that corner is left to PressBoard.
@@ -320,6 +297,10 @@ protected:
         EXPECT_EQ(Board.StepDelay, expected.speed);
         EXPECT_EQ(Board.SelectedPattern, expected.pattern);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window != form.get())
+                ADD_FAILURE() << "a window is left on screen: " << window->metaObject()->className() << " "
+                              << window->objectName().toStdString();
         // A generation brings the two grids together again.
         if (Board.IterationCount != countAtCheck) clicked.reset();
         countAtCheck = Board.IterationCount;
@@ -396,13 +377,17 @@ protected:
         clicked.reset();
     }
 
-    void Reset(QPushButton* button, life::ResetMode mode) {
+    void Reset(const life::BoardState& before, QPushButton* button, life::ResetMode mode) {
         Click(button);
         switch (mode) {
             case life::ResetDead: ExpectFreshBoard(CellGrid{}); break;
             case life::ResetRecall: ExpectFreshBoard(expected.memory); break;
             case life::ResetRandom: {
-                ExpectFreshBoard(Board.CurrentGrid);
+                // No grid to compare with: a new board, the same in both grids, of dead and live cells only.
+                EXPECT_EQ(Board.IterationCount, 0);
+                EXPECT_FALSE(Board.CurrentGrid == before.CurrentGrid) << "the board is the one before";
+                EXPECT_TRUE(SameGrid(Board.NextGrid, Board.CurrentGrid)) << "NextGrid";
+                clicked.reset();
                 int alive = 0, fading = 0;
                 for (const auto& column : Board.CurrentGrid)
                     for (int32_t v : column) {
@@ -524,10 +509,15 @@ protected:
                     // The poll can come between a window's answer and its closing.
                     if (QApplication::activeModalWidget() != modal) return;
                     if (modal == dialog) {
-                        if (answers.dialogs++ == 0 && !answers.file.isEmpty()) {
-                            // Typed into the name box, as a user does: selectFile leaves the box
-                            // alone while it has the focus.
-                            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                        if (answers.dialogs++ == 0 && !answers.file.isEmpty() && name && answers.typed) {
+                            // Key by key, so that the name completer offers what it finds, then Return.
+                            name->clear();
+                            QTest::keyClicks(name, answers.file);
+                            QTest::keyClick(name, Qt::Key_Return);
+                        } else if (answers.dialogs == 1 && !answers.file.isEmpty()) {
+                            // Into the name box: selectFile leaves the box alone while it has the focus.
+                            if (name)
                                 name->setText(answers.file);
                             else
                                 dialog->selectFile(answers.file);
@@ -563,26 +553,32 @@ protected:
         EXPECT_EQ(answers.strangers, 0) << "an unexpected modal window";
     }
 
-    QString SavedPath(const std::string& name) const { return folder.filePath(QString::fromStdString(name)); }
+    QString InFolder(const QString& name) const { return QString::fromStdString(folder / name.toStdString()); }
+    QString SavedPath(const std::string& name) const { return InFolder(QString::fromStdString(name)); }
+    QStringList FilesInFolder() const {
+        return QDir(QString::fromStdString(folder.Path())).entryList(QDir::Files, QDir::Name);
+    }
 
     void Save(const life::BoardState& before, bool choose) {
         static const char* const names[] = {"one.txt", "two.txt", "three.txt"};
         const std::string name = names[Uniform(0, static_cast<int>(std::size(names)) - 1)];
         const bool existed = saved.count(name) != 0;
         Answers answers;
+        answers.typed = Chance(30);
         if (choose) answers.file = SavedPath(name);
         answers.replace = Chance(85);
-        const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+        const QStringList filesBefore = FilesInFolder();
         ClickAndAnswer(form->ButtonSave, form->SaveDialog1, answers);
         EXPECT_EQ(answers.dialogs, choose && existed && !answers.replace ? 2 : 1);
         EXPECT_EQ(answers.questions, choose && existed ? 1 : 0) << "asked before replacing a file";
         EXPECT_EQ(answers.boxes, 0) << answers.boxText.toStdString();
         if (choose && (!existed || answers.replace)) saved[name] = expected.memory;
         if (saved.count(name)) {
-            EXPECT_EQ(ReadAll(SavedPath(name)), FileText(saved[name])) << name;
+            EXPECT_EQ(life::testing::ReadWhole(SavedPath(name).toStdString()), life::FormatMemoryValues(saved[name]))
+                << name;
         }
         if (!choose || existed) {
-            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), filesBefore) << "no new file";
+            EXPECT_EQ(FilesInFolder(), filesBefore) << "no new file";
         }
         ExpectBoardUnchanged(before);
     }
@@ -592,6 +588,7 @@ protected:
         auto file = saved.begin();
         std::advance(file, Uniform(0, static_cast<int>(saved.size()) - 1));
         Answers answers;
+        answers.typed = Chance(30);
         answers.file = SavedPath(file->first);
         ClickAndAnswer(form->ButtonOpen, form->OpenDialog1, answers);
         EXPECT_EQ(answers.dialogs, 1);
@@ -621,7 +618,8 @@ protected:
             for (int dx = 0; dx < static_cast<int>(rows[dy].size()); ++dx)
                 if (rows[dy][dx] == 'O') grid[left + dx][top + dy] = expected.tail + 1;
         Answers answers;
-        answers.file = folder.filePath(file->first);
+        answers.typed = Chance(30);
+        answers.file = InFolder(file->first);
         ClickAndAnswer(form->ButtonOpen, form->OpenDialog1, answers);
         EXPECT_EQ(answers.dialogs, 1);
         EXPECT_EQ(answers.boxes, 0) << answers.boxText.toStdString();
@@ -633,7 +631,8 @@ protected:
         auto file = damaged.begin();
         std::advance(file, Uniform(0, static_cast<int>(damaged.size()) - 1));
         Answers answers;
-        answers.file = folder.filePath(file->first);
+        answers.typed = Chance(30);
+        answers.file = InFolder(file->first);
         answers.closeBox = Chance(50);
         ClickAndAnswer(form->ButtonOpen, form->OpenDialog1, answers);
         EXPECT_EQ(answers.dialogs, 1);
@@ -650,7 +649,7 @@ protected:
     Expected expected;
     std::bitset<GridSize * GridSize> clicked;  // since the last generation or whole-board change
     int32_t countAtCheck = 0;
-    QTemporaryDir folder;
+    life::testing::ScratchFolder folder;
     std::map<std::string, CellGrid> saved;  // what each file written by Save must hold
     std::map<QString, QByteArray> damaged;
     std::map<QString, std::pair<QByteArray, std::vector<std::string>>> patterns;  // the file and its picture

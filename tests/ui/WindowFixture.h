@@ -6,18 +6,54 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "Painters.h"
 #include "Unit1.h"
 
-// A fresh program state and a shown window for every test.
+// Answers the window's questions from queues the test fills, at once, and
+// keeps what the window told the user. A question nobody queued an answer
+// for fails the test and is answered as a cancel.
+class FakePrompts : public Prompts {
+public:
+    struct Failure {
+        std::string title, reason;
+    };
+
+    std::optional<std::string> FileToOpen() override { return Next(filesToOpen, "a file to open"); }
+    std::optional<std::string> FileToSave() override { return Next(filesToSave, "a file to save"); }
+    void ShowFailure(const std::string& title, const std::string& reason) override {
+        failures.push_back({title, reason});
+    }
+
+    std::deque<std::optional<std::string>> filesToOpen, filesToSave;  // nullopt: the user cancels
+    std::vector<Failure> failures;
+
+private:
+    static std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers, const char* question) {
+        if (answers.empty()) {
+            ADD_FAILURE() << "the window asked for " << question << " unexpectedly";
+            return std::nullopt;
+        }
+        auto answer = std::move(answers.front());
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// A fresh program state and a shown window for every test. The window asks
+// `prompts`, never a real dialog.
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Board = life::BoardState{};
         form = std::make_unique<TForm1>();
+        form->SetPrompts(&prompts);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -81,5 +117,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    FakePrompts prompts;
     std::unique_ptr<TForm1> form;
 };

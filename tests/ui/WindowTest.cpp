@@ -1,7 +1,11 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QElapsedTimer>
+#include <QMetaMethod>
+#include <QSignalSpy>
 #include <QSlider>
+#include <tuple>
 
 #include "BoardPictures.h"
 #include "WindowFixture.h"
@@ -200,6 +204,82 @@ TEST_F(WindowTest, PicturesLetThePanelColourShowAroundTheFigure) {
     EXPECT_EQ(form->PanelGider->grab().toImage().pixelColor(7, 7), QColor(244, 227, 162));
 }
 
+// Return and the keypad's Enter press the focused button or picture, as Space does.
+class EnterKeyTest : public WindowTest,
+                     public ::testing::WithParamInterface<std::tuple<const char*, Qt::KeyboardModifier>> {};
+
+TEST_P(EnterKeyTest, PressesTheFocusedControl) {
+    const auto [name, modifier] = GetParam();
+    auto* control = form->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(control, nullptr);
+    const QMetaMethod clicked = qobject_cast<QAbstractButton*>(control)
+                                    ? QMetaMethod::fromSignal(&QAbstractButton::clicked)
+                                    : QMetaMethod::fromSignal(&PictureLabel::clicked);
+    QSignalSpy spy(control, clicked);
+    if (control == form->ButtonRun) QTimer::singleShot(30, form.get(), [this] { Board.StopRequested = true; });
+    if (control == form->ButtonOpen) prompts.filesToOpen.push_back(std::nullopt);
+    if (control == form->ButtonSave) prompts.filesToSave.push_back(std::nullopt);
+    form->activateWindow();
+    control->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    QTest::keyClick(control, modifier == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, modifier);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+const char* const PressableControls[] = {"ButtonRun",  "ButtonStep",   "ButtonStop", "ButtonRandom", "ButtonDead",
+                                         "ButtonRecall", "ButtonOpen", "ButtonSave", "ImageGlider",  "ImageRabbit"};
+INSTANTIATE_TEST_SUITE_P(WindowTest, EnterKeyTest,
+                         ::testing::Combine(::testing::ValuesIn(PressableControls),
+                                            ::testing::Values(Qt::NoModifier, Qt::KeypadModifier)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == Qt::KeypadModifier ? "_KeypadEnter" : "_Return");
+                         });
+
+// What makes the window paint draws the whole board afresh; a control that
+// repaints only itself (a new count, a panel's colour, a focus frame) leaves
+// the board as it is.
+struct PaintCause {
+    const char* label;
+    std::function<void(TForm1&)> cause;
+    bool boardRepainted;
+};
+
+void PrintTo(const PaintCause& c, std::ostream* out) { *out << c.label; }
+
+class WindowPaintTest : public WindowTest, public ::testing::WithParamInterface<PaintCause> {};
+
+TEST_P(WindowPaintTest, RepaintsTheBoardOnlyWhenTheWindowItselfPaints) {
+    // A mark drawn onto the surface behind the painters' back.
+    QCoreApplication::processEvents();
+    form->PaintBox1->canvas().SetPenColour(0x00FF00);
+    form->PaintBox1->canvas().SetBrushColour(0x00FF00);
+    form->PaintBox1->canvas().Rectangle(250, 250, 255, 255);
+    GetParam().cause(*form);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(PixelOfCell(50, 50) != 0x00FF00, GetParam().boardRepainted);
+    if (GetParam().boardRepainted) {
+        EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
+    }
+}
+
+const PaintCause PaintCauses[] = {
+    {"TheCounterShowsANewCount", [](TForm1&) { ShowIterationCount(12345); }, false},
+    {"APanelChangesColour", [](TForm1& f) { f.ImageRabbitClick(); }, false},
+    {"AButtonTakesTheFocus", [](TForm1& f) { f.ButtonRecall->setFocus(); }, false},
+    {"TheSpeedBarMoves", [](TForm1& f) { f.TrackBar1->setValue(60); }, false},
+    {"TheTailControlsHide",
+     [](TForm1& f) {
+         f.Label4->setVisible(false);
+         f.TrackBarTail->setVisible(false);
+     },
+     true},
+    {"TheWindowIsAskedToPaint", [](TForm1& f) { f.update(); }, true},
+    {"TheWindowIsResized", [](TForm1& f) { f.resize(671, 531); }, true},
+};
+INSTANTIATE_TEST_SUITE_P(WindowTest, WindowPaintTest, ::testing::ValuesIn(PaintCauses),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // Something that throws out of an event handler.
 class Thrower : public QObject {
 public:
@@ -211,12 +291,24 @@ public:
 
 TEST_F(WindowTest, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
     QString shown;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        shown = box->text();
-        box->accept();
+    // The message box has no seam of its own: it is waited for, and closed, as a user would.
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown = box->text();
+            box->accept();
+        } else if (waited.elapsed() > 10000) {
+            ADD_FAILURE() << "no message box came up";
+            if (modal) modal->close();
+        } else {
+            return;
+        }
+        poll.stop();
     });
+    poll.start(5);
     Thrower thrower;
     QEvent event(QEvent::User);
     QApplication::sendEvent(&thrower, &event);
