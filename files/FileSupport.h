@@ -47,8 +47,8 @@ inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 
 std::string_view Trimmed(std::string_view text);
 
 // text in double quotes, fit for a reason: printable text and whole UTF-8
-// characters as they are, control bytes, quotes, backslashes and stray bytes
-// as \xNN; at most limit bytes of it, and "..." when fullLength (by default
+// characters as they are, control characters, quotes, backslashes and stray
+// bytes as \xNN; at most limit bytes of it, and "..." when fullLength (by default
 // the length of text) exceeds limit.
 std::string Quoted(std::string_view text, std::size_t limit = std::string_view::npos,
                    std::size_t fullLength = std::string_view::npos);
