@@ -62,6 +62,12 @@ TEST(BoardFileKind, KindComesFromTheFirstContent) {
         {"#Life 1.050\n", FileKind::Rle},
         {"#life 1.05\n", FileKind::Rle},
         {"#D\n#Life 1.05\n", FileKind::Rle},
+        {"\xef\xbb\xbfx = 1, y = 1", FileKind::Rle},
+        {"\xef\xbb\xbf\r\n#Life 1.06", FileKind::Life106},
+        {"\xef\xbb\xbf.O", FileKind::Plaintext},
+        {"\xef\xbb\xbf" "0 0", FileKind::Memory},
+        {"\xef\xbb", FileKind::Memory},
+        {" \xef\xbb\xbfx = 1, y = 1", FileKind::Memory},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DetectFileKind(c.text), c.kind) << '"' << c.text << '"';
@@ -133,6 +139,7 @@ TEST(BoardFileLoad, PatternsAreToldByContentNotByName) {
         {"glider.cells", "\r\n" + GliderRle, FileKind::Rle},
         {"glider.rle.txt", GliderLife105, FileKind::Life105},
         {"glider.lif", GliderLife106, FileKind::Life106},
+        {"glider-from-an-editor.rle", "\xef\xbb\xbf" + GliderRle, FileKind::Rle},
     };
     for (const auto& c : cases) {
         CellGrid grid = SentinelGrid();

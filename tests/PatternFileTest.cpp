@@ -344,6 +344,11 @@ TEST(PatternParse, AcceptsTheWaysCollectionsWritePatterns) {
         {"Life 1.06 as wide and tall as the board", "#Life 1.06\n-5 -5\n94 94\n",
          OppositeCorners()},
         {"Life 1.06 of no cells", "#Life 1.06\n", {}},
+        // Editors on some systems start a saved text with a byte-order mark.
+        {"RLE after a byte-order mark", "\xef\xbb\xbf" + GliderRle, GliderPicture},
+        {"plaintext after a byte-order mark", "\xef\xbb\xbf" + GliderCells, GliderPicture},
+        {"Life 1.05 after a byte-order mark", "\xef\xbb\xbf" + GliderLife105, GliderPicture},
+        {"Life 1.06 after a byte-order mark", "\xef\xbb\xbf" + GliderLife106, GliderPicture},
     };
     for (const auto& c : cases) {
         CellGrid grid = SentinelGrid();
