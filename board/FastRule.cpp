@@ -19,9 +19,17 @@ constexpr int8_t Dies = -128;          // 0x80
 constexpr int8_t CountsDown = 64;      // 0x40
 constexpr int8_t Keeps = 0;
 
-// The same loops built for several instruction sets, picked when the program
-// loads, so that one binary runs on any x86-64 and still gets wide vectors.
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "arch=x86-64-v2", "default")))
+// On x86-64 the same loops are built for several instruction sets, picked when
+// the program loads, so that one binary runs on any x86-64 and still gets wide
+// vectors. Elsewhere the compiler vectorises the plain loops for its target.
+#if defined(__x86_64__)
+#define LIFE_INSTRUCTION_SET_CLONES \
+    __attribute__((target_clones("arch=x86-64-v4", "avx2", "arch=x86-64-v2", "default")))
+#else
+#define LIFE_INSTRUCTION_SET_CLONES
+#endif
+
+LIFE_INSTRUCTION_SET_CLONES
 void Step(const int32_t* __restrict current, int32_t* __restrict next, int32_t tail) {
     const int32_t alive = tail + 1;
 

@@ -37,11 +37,24 @@ bool StartsWithHeader(std::string_view content, std::string_view header) {
     return std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(end), IsBlank);
 }
 
-bool HasContent(std::string_view text) { return std::any_of(text.begin(), text.end(), [](char c) { return !IsSpace(c); }); }
+// Some editors start a saved text with one.
+constexpr std::string_view ByteOrderMark = "\xef\xbb\xbf";
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    return text.substr(0, ByteOrderMark.size()) == ByteOrderMark ? text.substr(ByteOrderMark.size()) : text;
+}
+
+// Whether text has shown enough for DetectFileKind to tell.
+bool KindShows(std::string_view text) {
+    if (text.size() < ByteOrderMark.size() && ByteOrderMark.substr(0, text.size()) == text) return false;
+    const std::string_view content = WithoutByteOrderMark(text);
+    return std::find_if_not(content.begin(), content.end(), IsSpace) != content.end();
+}
 
 }  // namespace
 
 FileKind DetectFileKind(std::string_view text) {
+    text = WithoutByteOrderMark(text);
     const auto first = std::find_if_not(text.begin(), text.end(), IsSpace);
     if (first == text.end()) return FileKind::Memory;
     const std::string_view content(&*first, static_cast<std::size_t>(text.end() - first));
@@ -68,7 +81,7 @@ FileResult ParseBoardTextAs(std::string_view text, FileKind kind, int32_t aliveV
         return FileResult::Failure("it is larger than " + std::to_string(MaxPatternFileBytes) +
                                    " bytes, far more than any pattern on a " + ThisBoard() + " needs");
     Pattern pattern;
-    if (FileResult parsed = ParsePattern(text, kind, pattern); !parsed) return parsed;
+    if (FileResult parsed = ParsePattern(WithoutByteOrderMark(text), kind, pattern); !parsed) return parsed;
 
     const int left = (GridSize - pattern.width) / 2;
     const int top = (GridSize - pattern.height) / 2;
@@ -94,7 +107,7 @@ FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& 
         const std::size_t before = text.size();
         const std::size_t most = std::min(ReadChunk, MaxPatternFileBytes + 1 - before);
         if (FileResult read = ReadPiece(fd.Get(), text, most, ended); !read) return NamingFile(path, std::move(read));
-        if (HasContent(text) && DetectFileKind(text) == FileKind::Memory) break;
+        if (KindShows(text) && DetectFileKind(text) == FileKind::Memory) break;
     }
     const FileKind kind = DetectFileKind(text);
     return NamingFile(path, kind == FileKind::Memory ? ReadMemoryValues(fd.Get(), text, grid)

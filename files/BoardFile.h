@@ -14,7 +14,8 @@ namespace life {
 // file's name.
 enum class FileKind { Memory, Rle, Plaintext, Life105, Life106 };
 
-// Looks at the first content: a first line "#Life 1.05" or "#Life 1.06" is
+// Looks at the first content, after a UTF-8 byte-order mark that starts the
+// text, if any: a first line "#Life 1.05" or "#Life 1.06" is
 // that format; otherwise the first byte that is not whitespace tells: '#', 'x'
 // or 'X' is RLE; '!',
 // '.', 'O' or '*' is plaintext. Everything else, a digit or sign, no content at
@@ -23,7 +24,8 @@ enum class FileKind { Memory, Rle, Plaintext, Life105, Life106 };
 FileKind DetectFileKind(std::string_view text);
 
 // Parses text as kind. A memory file goes to ParseMemoryValues. A pattern
-// (see RleFile.h, PlaintextFile.h and LifeFile.h) sets aliveValue in its live cells and 0
+// (see RleFile.h, PlaintextFile.h and LifeFile.h), read after a byte-order
+// mark that starts the text, sets aliveValue in its live cells and 0
 // in every other cell, centred: its top-left cell lands on
 // [(100 - width) / 2][(100 - height) / 2], rounding down, so an odd margin
 // leaves the extra column on the right and the extra row at the bottom. An
@@ -39,7 +41,8 @@ FileResult ParseBoardText(std::string_view text, int32_t aliveValue, CellGrid& g
 // as soon as its first content shows a memory file, the memory-file reader
 // goes on from there and reads only as far as the values need; a pattern is
 // never read past MaxPatternFileBytes + 1 bytes, so an endless or huge file
-// can neither hang the program nor exhaust memory. On failure grid is
+// can neither hang the program nor exhaust memory; a named pipe or device that
+// sends nothing for InputWaitSeconds is given up on. On failure grid is
 // untouched and the reason names path.
 FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& grid);
 

@@ -1,6 +1,7 @@
 #include "FileSupport.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ bool IsUtf8Character(std::string_view text, std::size_t length) {
         if ((static_cast<unsigned char>(text[i]) & 0xc0) != 0x80) return false;
     const auto lead = static_cast<unsigned char>(text[0]);
     const auto second = static_cast<unsigned char>(text[1]);
+    if (lead == 0xc2 && second < 0xa0) return false;  // a C1 control
     if (lead == 0xe0 && second < 0xa0) return false;  // overlong
     if (lead == 0xed && second >= 0xa0) return false;  // a surrogate
     if (lead == 0xf0 && second < 0x90) return false;  // overlong
@@ -79,9 +81,11 @@ void Descriptor::Reset(int fd) {
 }
 
 FileResult OpenForReading(const std::string& path, Descriptor& fd) {
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer that
+    // may never come; ReadPiece bounds that wait instead.
     int opened;
     do {
-        opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (opened < 0 && errno == EINTR);
     if (opened < 0) return FileResult::Failure(std::string("cannot open it: ") + std::strerror(errno));
     fd.Reset(opened);
@@ -91,13 +95,39 @@ FileResult OpenForReading(const std::string& path, Descriptor& fd) {
     return FileResult::Success();
 }
 
+namespace {
+
+// Waits until fd has something to read, an end among them. A named pipe
+// opened before any writer came shows neither until one does.
+FileResult AwaitInput(int fd) {
+    pollfd waiting{fd, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&waiting, 1, InputWaitSeconds * 1000);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0) return FileResult::Failure(std::string("reading failed: ") + std::strerror(errno));
+    if (ready == 0)
+        return FileResult::Failure("nothing came to read for " + std::to_string(InputWaitSeconds) + " seconds");
+    return FileResult::Success();
+}
+
+}  // namespace
+
 FileResult ReadPiece(int fd, std::string& text, std::size_t most, bool& ended) {
     const std::size_t before = text.size();
     text.resize(before + most);
     ssize_t got;
-    do {
-        got = ::read(fd, text.data() + before, most);
-    } while (got < 0 && errno == EINTR);
+    for (;;) {
+        if (FileResult waited = AwaitInput(fd); !waited) {
+            text.resize(before);
+            return waited;
+        }
+        do {
+            got = ::read(fd, text.data() + before, most);
+        } while (got < 0 && errno == EINTR);
+        // Another reader may have taken what woke this one: wait again.
+        if (got >= 0 || errno != EAGAIN) break;
+    }
     const int error = errno;
     text.resize(before + static_cast<std::size_t>(got < 0 ? 0 : got));
     ended = got == 0;

@@ -47,8 +47,8 @@ inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 
 std::string_view Trimmed(std::string_view text);
 
 // text in double quotes, fit for a reason: printable text and whole UTF-8
-// characters as they are, control bytes, quotes, backslashes and stray bytes
-// as \xNN; at most limit bytes of it, and "..." when fullLength (by default
+// characters as they are, control characters, quotes, backslashes and stray
+// bytes as \xNN; at most limit bytes of it, and "..." when fullLength (by default
 // the length of text) exceeds limit.
 std::string Quoted(std::string_view text, std::size_t limit = std::string_view::npos,
                    std::size_t fullLength = std::string_view::npos);
@@ -83,12 +83,18 @@ private:
     int fd_;
 };
 
-// Opens path for reading, waiting out interrupting signals (a named pipe waits
-// in its open for a writer). Refuses a folder. The reason names no file.
+// How long a read waits for a pipe or a device to send something.
+inline constexpr int InputWaitSeconds = 5;
+
+// Opens path for reading, retrying when a signal interrupts the open, without
+// waiting for a named pipe's writer. Refuses a folder. The reason names no
+// file.
 FileResult OpenForReading(const std::string& path, Descriptor& fd);
 
 // One read of at most most bytes appended to text, retried when a signal
-// interrupts it; ended says the input is over. The reason names no file.
+// interrupts it; ended says the input is over. A pipe or device that sends
+// nothing for InputWaitSeconds, or has no writer for as long, is given up on.
+// The reason names no file.
 FileResult ReadPiece(int fd, std::string& text, std::size_t most, bool& ended);
 
 // "cannot load "path": " before a reason that names no file.

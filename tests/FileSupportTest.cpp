@@ -27,6 +27,8 @@ TEST(FileReason, QuotesTextSoThatAPersonCanReadIt) {
          std::string::npos, "\"a\\x0a\\x09\\x22\\x5c\\x7f\\x00\""},
         {"stray and overlong bytes escaped", "\xfe\xc3(\xc0\xaf\xed\xa0\x80", std::string::npos, std::string::npos,
          "\"\\xfe\\xc3(\\xc0\\xaf\\xed\\xa0\\x80\""},
+        {"C1 controls escaped, the first printable after them kept", "\xc2\x85\xc2\x9f\xc2\xa0", std::string::npos,
+         std::string::npos, "\"\\xc2\\x85\\xc2\\x9f\xc2\xa0\""},
         {"a character cut by the end", "ok\xe2\x80", std::string::npos, std::string::npos, "\"ok\\xe2\\x80\""},
         {"cut at the limit", "abcdefgh", 3, std::string::npos, "\"abc...\""},
         {"exactly at the limit", "abc", 3, std::string::npos, "\"abc\""},

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -415,30 +417,35 @@ TEST(MemoryFileRead, StopsReadingAfterTheLastValue) {
     const CellGrid sample = SampleGrid();
     const std::string values = FormatMemoryValues(sample);
     constexpr std::size_t Flood = 32u << 20;
-    std::size_t floodTaken = 0;
+    std::atomic<std::size_t> floodTaken{0};
+    std::atomic<bool> stop{false};
 
+    // Read and write, so that it opens at once and holds the pipe's only
+    // writing end; it never blocks, so a reader that has gone cannot hang the
+    // writer.
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
     std::thread writer([&] {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0) return;
-        std::string_view rest = values;
-        while (!rest.empty()) {
-            const ssize_t n = ::write(fd, rest.data(), rest.size());
-            if (n <= 0) break;
-            rest.remove_prefix(static_cast<std::size_t>(n));
-        }
+        const auto put = [&](std::string_view bytes) {
+            while (!bytes.empty() && !stop) {
+                const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+                if (n > 0)
+                    bytes.remove_prefix(static_cast<std::size_t>(n));
+                else if (n < 0 && errno == EAGAIN)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                else if (n == 0 || errno != EINTR)
+                    return false;
+            }
+            return bytes.empty();
+        };
         const std::string block = Repeat("12345 ", 10000);
-        while (rest.empty() && floodTaken < Flood) {
-            const ssize_t n = ::write(fd, block.data(), block.size());
-            if (n <= 0) break;
-            floodTaken += static_cast<std::size_t>(n);
-        }
+        if (put(values))
+            while (floodTaken < Flood && put(block)) floodTaken += block.size();
         ::close(fd);
     });
     CellGrid loaded = SentinelGrid();
     const FileResult result = ReadMemoryFile(path, loaded);
-    // Frees the writer's open() should the reader never have opened the pipe.
-    const int unblock = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (unblock >= 0) ::close(unblock);
+    stop = true;
     writer.join();
     std::signal(SIGPIPE, oldPipeHandler);
 

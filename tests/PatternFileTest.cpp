@@ -1,62 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <future>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "BoardPictures.h"
-#include "MemoryFile.h"
 #include "BoardFile.h"
-#include "PatternFileChecks.h"
+#include "BoardPictures.h"
+#include "PatternSamples.h"
 #include "Rule.h"
 #include "TestSupport.h"
 
 namespace life {
 namespace {
 
-namespace fs = std::filesystem;
-using Picture = std::vector<std::string>;
+using namespace samples;
 using Cells = std::vector<std::pair<int, int>>;
-
 using testing::ContainsText;
 using testing::GridDifference;
 using testing::Repeat;
-using testing::ScratchFolder;
 using testing::SentinelGrid;
-
-constexpr int32_t Alive = 51;  // the alive value at tail length 50
-
-// picture drawn with its top-left cell on [left][top], everything else dead.
-CellGrid GridOf(const Picture& picture, int left, int top) {
-    BoardState board;
-    board.TailLength = Alive - 1;
-    testing::Draw(board, left, top, picture);
-    return board.CurrentGrid;
-}
-
-// Where the loader must put a picture whose rows set the pattern's size.
-CellGrid Centred(const Picture& picture) {
-    std::size_t width = 0;
-    for (const auto& row : picture) width = std::max(width, row.size());
-    const int height = static_cast<int>(picture.size());
-    return GridOf(picture, (GridSize - static_cast<int>(width)) / 2, (GridSize - height) / 2);
-}
 
 BoardState BoardOf(const CellGrid& grid) {
     BoardState board;
@@ -83,52 +46,6 @@ CellGrid Loaded(const std::string& text) {
     EXPECT_TRUE(result) << result.Reason() << "\n" << text;
     return grid;
 }
-
-// --- Classic patterns ----------------------------------------------------------
-
-const Picture GliderPicture = {".O.", "..O", "OOO"};
-const std::string GliderRle = "#N Glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n";
-const std::string GliderCells = "!Name: Glider\n.O.\n..O\nOOO\n";
-
-const Picture GunPicture = {
-    "........................O...........",
-    "......................O.O...........",
-    "............OO......OO............OO",
-    "...........O...O....OO............OO",
-    "OO........O.....O...OO..............",
-    "OO........O...O.OO....O.O...........",
-    "..........O.....O.......O...........",
-    "...........O...O....................",
-    "............OO......................",
-};
-const std::string GunRle =
-    "#N Gosper glider gun\n#C The first gun found.\nx = 36, y = 9, rule = B3/S23\n"
-    "24bo$22bobo$12b2o6b2o12b2o$11bo3bo4b2o12b2o$2o8bo5bo3b2o$2o8bo3bob2o4bo\n"
-    "bo$10bo5bo7bo$11bo3bo$12b2o!\n";
-
-const Picture RPentominoPicture = {".OO", "OO.", ".O."};
-const std::string RPentominoRle = "x = 3, y = 3\nb2o$2ob$bo!";
-const std::string RPentominoCells = "!Name: R-pentomino\n.OO\nOO.\n.O.\n";
-
-// Life 1.05 as collections write it: descriptions, the rule, a block offset
-// that puts the centre near 0, 0, and rows that stop at their last live cell.
-const std::string GliderLife105 = "#Life 1.05\n#D Glider\n#D Moves one cell diagonally every four generations.\n"
-                                  "#N\n#P -1 -1\n.*\n..*\n***\n";
-const std::string GliderLife106 = "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n";
-const std::string RPentominoLife105 = "#Life 1.05\n#D R-pentomino\n#R 23/3\n#P -1 -1\n.**\n**\n.*\n";
-const std::string RPentominoLife106 = "#Life 1.06\n0 -1\n1 -1\n-1 0\n0 0\n0 1\n";
-
-const Picture AcornPicture = {".O.....", "...O...", "OO..OOO"};
-const std::string AcornLife105 =
-    "#Life 1.05\r\n#D Acorn\r\n#D A methuselah of seven cells.\r\n#N\r\n#P -3 -1\r\n.*\r\n...*\r\n**..***\r\n";
-
-// Two still lifes, one block at a negative offset, with dead space between.
-const Picture TwoBlocksPicture = {
-    "OO............", "OO............", "..............",
-    "..............", "............OO", "............OO",
-};
-const std::string TwoBlocksLife105 = "#Life 1.05\n#D Two blocks\n#P -10 -3\n**\n**\n#P 2 1\n**\n**\n";
-const std::string TwoBlocksLife106 = "#Life 1.06\n-10 -3\n-9 -3\n-10 -2\n-9 -2\n2 1\n3 1\n2 2\n3 2\n";
 
 std::string CellsText(const Picture& picture) {
     std::string text = "!Name: from a picture\n";
@@ -422,11 +339,16 @@ TEST(PatternParse, AcceptsTheWaysCollectionsWritePatterns) {
         {"Life 1.05 of dead cells only", "#Life 1.05\n#D nothing\n#P 0 0\n...\n", {}},
         {"Life 1.05 header with trailing blanks", "\n#Life 1.05  \n*\n", {"O"}},
         {"Life 1.06 with a cell given twice", "#Life 1.06\n0 0\n1 0\n0 0\n", {"OO"}},
-        {"Life 1.06 with signs, blanks and empty lines", "#Life 1.06\r\n\r\n  +0\t-1 \r\n1 +0\r\n\r\n-1 1\r\n0 1\r\n1 1",
-         GliderPicture},
+        {"Life 1.06 with signs, blanks and empty lines",
+         "#Life 1.06\r\n\r\n  +0\t-1 \r\n1 +0\r\n\r\n-1 1\r\n0 1\r\n1 1", GliderPicture},
         {"Life 1.06 as wide and tall as the board", "#Life 1.06\n-5 -5\n94 94\n",
          OppositeCorners()},
         {"Life 1.06 of no cells", "#Life 1.06\n", {}},
+        // Editors on some systems start a saved text with a byte-order mark.
+        {"RLE after a byte-order mark", "\xef\xbb\xbf" + GliderRle, GliderPicture},
+        {"plaintext after a byte-order mark", "\xef\xbb\xbf" + GliderCells, GliderPicture},
+        {"Life 1.05 after a byte-order mark", "\xef\xbb\xbf" + GliderLife105, GliderPicture},
+        {"Life 1.06 after a byte-order mark", "\xef\xbb\xbf" + GliderLife106, GliderPicture},
     };
     for (const auto& c : cases) {
         CellGrid grid = SentinelGrid();
@@ -442,305 +364,6 @@ TEST(PatternParse, LiveCellsTakeTheGivenAliveValue) {
     CellGrid expected{};
     expected[49][49] = 7;
     EXPECT_EQ(GridDifference(grid, expected), "");
-}
-
-// --- Telling the kinds apart ----------------------------------------------------------
-
-TEST(PatternDetect, KindComesFromTheFirstContent) {
-    const struct {
-        std::string text;
-        FileKind kind;
-    } cases[] = {
-        {"", FileKind::Memory},
-        {" \r\n\t", FileKind::Memory},
-        {"0 0 0", FileKind::Memory},
-        {"\r\n  -5 1", FileKind::Memory},
-        {"+7", FileKind::Memory},
-        {"hello", FileKind::Memory},
-        {"#N Glider", FileKind::Rle},
-        {"x = 3, y = 3", FileKind::Rle},
-        {"\n\nX=1", FileKind::Rle},
-        {"!Name: Glider", FileKind::Plaintext},
-        {".O", FileKind::Plaintext},
-        {"  \nO.", FileKind::Plaintext},
-        {"*", FileKind::Plaintext},
-        {"#Life 1.05\n#N", FileKind::Life105},
-        {" \r\n#Life 1.05  \r\n", FileKind::Life105},
-        {"#Life 1.06", FileKind::Life106},
-        {"\n#Life 1.06\t\n0 0", FileKind::Life106},
-        {"#Life 1.07\n", FileKind::Rle},
-        {"#Life 1.050\n", FileKind::Rle},
-        {"#life 1.05\n", FileKind::Rle},
-        {"#D\n#Life 1.05\n", FileKind::Rle},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(DetectFileKind(c.text), c.kind) << '"' << c.text << '"';
-        CellGrid asDetected = SentinelGrid(), asKind = SentinelGrid();
-        const FileResult detected = ParseBoardText(c.text, Alive, asDetected);
-        const FileResult parsedAsKind = ParseBoardTextAs(c.text, c.kind, Alive, asKind);
-        EXPECT_EQ(detected.Reason(), parsedAsKind.Reason()) << '"' << c.text << '"';
-        EXPECT_EQ(GridDifference(asDetected, asKind), "") << '"' << c.text << '"';
-    }
-}
-
-// --- Files -------------------------------------------------------------------------
-
-CellGrid MemorySample() {
-    CellGrid grid{};
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y) grid[x][y] = x * GridSize + y - 5000;
-    grid[10][20] = Alive;
-    return grid;
-}
-
-// Whatever the memory reader made of a file, the dispatch must make the same.
-TEST(PatternFileLoad, MemoryFilesLoadAndFailExactlyAsTheMemoryReaderHasThem) {
-    const std::string written = FormatMemoryValues(MemorySample());
-    const struct {
-        const char* name;
-        std::string text;
-        bool loads;
-    } cases[] = {
-        {"10000 zeros", Repeat("0 ", MemoryValueCount), true},
-        {"as WriteMemoryFile writes it", written, true},
-        {"garbage after the values, past the pattern size limit",
-         written + std::string(MaxPatternFileBytes, 'z'), true},
-        {"whitespace past the pattern size limit before the values",
-         std::string(MaxPatternFileBytes + 10, ' ') + written, true},
-        {"9999 values", Repeat("1 ", MemoryValueCount - 1), false},
-        {"a word", "hello", false},
-        {"empty", "", false},
-    };
-    ScratchFolder folder;
-    for (const auto& c : cases) {
-        const std::string path = folder.Write("memory.txt", c.text);
-        CellGrid viaMemoryReader = SentinelGrid();
-        const FileResult expected = ReadMemoryFile(path, viaMemoryReader);
-        ASSERT_EQ(expected.Ok(), c.loads) << c.name << ": " << expected.Reason();
-
-        CellGrid viaDispatch = SentinelGrid();
-        const FileResult result = LoadBoardFile(path, Alive, viaDispatch);
-        EXPECT_EQ(DetectFileKind(c.text), FileKind::Memory) << c.name;
-        EXPECT_EQ(result.Ok(), expected.Ok()) << c.name;
-        EXPECT_EQ(result.Reason(), expected.Reason()) << c.name;
-        EXPECT_EQ(GridDifference(viaDispatch, viaMemoryReader), "") << c.name;
-
-        if (c.text.size() < MaxPatternFileBytes) {
-            CellGrid viaText = SentinelGrid();
-            EXPECT_EQ(ParseBoardText(c.text, Alive, viaText).Ok(), c.loads) << c.name;
-            EXPECT_EQ(GridDifference(viaText, viaMemoryReader), "") << c.name;
-        }
-    }
-}
-
-TEST(PatternFileLoad, PatternsAreToldByContentNotByName) {
-    ScratchFolder folder;
-    const struct {
-        std::string name;
-        std::string text;
-        FileKind kind;
-    } cases[] = {
-        {"glider.txt", GliderRle, FileKind::Rle},
-        {"glider.rle", GliderCells, FileKind::Plaintext},
-        {"glider.cells", "\r\n" + GliderRle, FileKind::Rle},
-        {"glider.rle.txt", GliderLife105, FileKind::Life105},
-        {"glider.lif", GliderLife106, FileKind::Life106},
-    };
-    for (const auto& c : cases) {
-        CellGrid grid = SentinelGrid();
-        const FileResult result = LoadBoardFile(folder.Write(c.name, c.text), Alive, grid);
-        ASSERT_TRUE(result) << c.name << ": " << result.Reason();
-        EXPECT_EQ(DetectFileKind(c.text), c.kind) << c.name;
-        EXPECT_EQ(GridDifference(grid, Centred(GliderPicture)), "") << c.name;
-    }
-}
-
-TEST(PatternFileLoad, FailuresNameTheFileAndLeaveTheGridAlone) {
-    ScratchFolder folder;
-    ASSERT_TRUE(fs::create_directory(folder / "sub"));
-    const struct {
-        const char* name;
-        std::string path;
-        std::vector<std::string> reasonParts;
-    } cases[] = {
-        {"missing file", folder / "gone.rle", {"cannot open it", std::strerror(ENOENT)}},
-        {"folder", folder / "sub", {"it is a folder, not a file"}},
-        {"bad pattern", folder.Write("bad.rle", "x = 3, y = 1\nbAo!"), {"line 2: \"A\""}},
-        {"huge pattern file",
-         folder.Write("huge.rle", GliderRle + Repeat("#C padding\n", 200000)),
-         {"larger than 1048576 bytes"}},
-    };
-    for (const auto& c : cases) {
-        CellGrid grid = SentinelGrid();
-        const FileResult result = LoadBoardFile(c.path, Alive, grid);
-        EXPECT_FALSE(result.Ok()) << c.name;
-        EXPECT_TRUE(ContainsText(result.Reason(), "cannot load \"" + c.path + "\": "))
-            << c.name << ": " << result.Reason();
-        for (const auto& part : c.reasonParts)
-            EXPECT_TRUE(ContainsText(result.Reason(), part)) << c.name << ": " << result.Reason();
-        EXPECT_EQ(GridDifference(grid, SentinelGrid()), "") << c.name;
-    }
-}
-
-// An endless device must be given up on, not read to the end.
-TEST(PatternFileLoad, EndlessInputIsNotReadWhole) {
-    if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
-    CellGrid grid = SentinelGrid();
-    const FileResult result = LoadBoardFile("/dev/zero", Alive, grid);
-    EXPECT_FALSE(result.Ok());
-    EXPECT_EQ(GridDifference(grid, SentinelGrid()), "");
-}
-
-// Replays the fuzzer's seeds and any crash it once found, with its own checks.
-TEST(PatternFileFuzzCorpus, KeepsTheReaderInvariants) {
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(LIFE_FUZZ_CORPUS)) {
-        ++files;
-        EXPECT_EQ(CheckBoardTextParse(testing::ReadWhole(entry.path())), "") << entry.path();
-    }
-    EXPECT_GT(files, 0) << "no corpus in " << LIFE_FUZZ_CORPUS;
-}
-
-std::atomic<int> signalsTaken{0};
-void CountSignal(int) { ++signalsTaken; }
-
-// A handler without SA_RESTART, so a blocking open or read is cut short with
-// EINTR, as a desktop's timers and child signals may do.
-class InterruptingSignal {
-public:
-    InterruptingSignal() {
-        struct sigaction action {};
-        action.sa_handler = CountSignal;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGUSR1, &action, &old_);
-    }
-    ~InterruptingSignal() { ::sigaction(SIGUSR1, &old_, nullptr); }
-    InterruptingSignal(const InterruptingSignal&) = delete;
-    InterruptingSignal& operator=(const InterruptingSignal&) = delete;
-
-private:
-    struct sigaction old_ {};
-};
-
-// Loads path on a thread of its own while writer plays the other end, with
-// a bound on the wait so that a loader stuck on the pipe fails the test
-// instead of hanging it.
-class PipeLoad {
-public:
-    PipeLoad(const std::string& path, CellGrid& grid)
-        : path_(path), task_([this, &grid] {
-              thread_ = ::pthread_self();
-              started_ = true;
-              return LoadBoardFile(path_, Alive, grid);
-          }),
-          result_(task_.get_future()), loader_(std::move(task_)) {
-        while (!started_) std::this_thread::yield();
-    }
-
-    bool Done() const { return result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
-
-    // A few signals to the loader, each waited for unless the loader is gone.
-    void Interrupt() const {
-        for (int i = 0; i < 5 && !Done(); ++i) {
-            const int before = signalsTaken;
-            ::pthread_kill(thread_, SIGUSR1);
-            while (signalsTaken == before && !Done()) std::this_thread::yield();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-
-    // The pipe's writing end, once the loader holds the reading end.
-    int OpenWriter(const std::atomic<bool>& stop) const {
-        for (;;) {
-            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0 || errno != ENXIO || stop) return fd;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
-    // Whether the loader finished in time; either way the loader has ended.
-    bool Finish(std::atomic<bool>& stop) {
-        const bool finished = result_.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-        stop = true;
-        if (!finished) {
-            // Plays the writer that a second open waits for.
-            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) ::close(fd);
-        }
-        loader_.join();
-        return finished;
-    }
-
-    FileResult Result() { return result_.get(); }
-
-private:
-    std::string path_;
-    std::atomic<bool> started_{false};
-    pthread_t thread_{};
-    std::packaged_task<FileResult()> task_;
-    std::future<FileResult> result_;
-    std::thread loader_;
-};
-
-// Writes bytes without blocking for good: gives up once stop is set or the
-// reader has gone.
-void WriteUntilStopped(int fd, std::string_view bytes, const std::atomic<bool>& stop) {
-    while (!bytes.empty() && !stop) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EAGAIN) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } else if (n < 0 && errno != EINTR) {
-            return;
-        }
-    }
-}
-
-// A named pipe has one writer and is read once: a loader that opened it a
-// second time would wait for a writer that never comes. The loader is
-// interrupted by signals in its open and in its reads.
-TEST(PatternFileLoad, NamedPipeIsReadOnceThroughSignals) {
-    const std::string memoryText = FormatMemoryValues(MemorySample());
-    CellGrid memoryExpected = SentinelGrid();
-    ASSERT_TRUE(ParseMemoryValues(memoryText, memoryExpected));
-    const struct {
-        const char* name;
-        std::string text;
-        CellGrid expected;
-    } cases[] = {
-        {"memory file", memoryText, memoryExpected},
-        {"memory file with a flood after the values", memoryText + Repeat("12345 ", 400000),
-         memoryExpected},
-        {"RLE", GliderRle, Centred(GliderPicture)},
-        {"plaintext", GliderCells, Centred(GliderPicture)},
-    };
-    InterruptingSignal interrupting;
-    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
-    for (const auto& c : cases) {
-        ScratchFolder folder;
-        const std::string path = folder / "pipe";
-        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
-
-        CellGrid grid = SentinelGrid();
-        std::atomic<bool> stop{false};
-        PipeLoad load(path, grid);
-        std::thread writer([&] {
-            load.Interrupt();
-            const int fd = load.OpenWriter(stop);
-            if (fd < 0) return;
-            load.Interrupt();
-            WriteUntilStopped(fd, c.text, stop);
-            ::close(fd);
-        });
-        const bool finished = load.Finish(stop);
-        writer.join();
-        const FileResult result = load.Result();
-        EXPECT_TRUE(finished) << c.name << ": the loader waited for a second writer";
-        EXPECT_TRUE(result) << c.name << ": " << result.Reason();
-        EXPECT_EQ(GridDifference(grid, c.expected), "") << c.name;
-    }
-    std::signal(SIGPIPE, oldPipeHandler);
 }
 
 }  // namespace

@@ -3,6 +3,17 @@
 #include <QMessageBox>
 #include <exception>
 
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    Describe();
+    // On Wayland the window's application id, which finds the desktop entry and its icon.
+    setDesktopFileName(QStringLiteral(LIFE_APPLICATION_ID));
+}
+
+void Application::Describe() {
+    QCoreApplication::setApplicationName(QStringLiteral("life"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LIFE_VERSION));
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);

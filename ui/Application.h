@@ -7,8 +7,11 @@
 class Application : public QApplication {
     Q_OBJECT
 public:
-    Application(int& argc, char** argv) : QApplication(argc, argv) {}
+    Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // The program's name and version, also before an application object exists.
+    static void Describe();
 
     static void ShowException(const QString& message);
 };

@@ -1,6 +1,8 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QShortcut>
@@ -10,6 +12,7 @@
 #include <thread>
 
 #include "Clipboard.h"
+#include "DroppedFile.h"
 #include "Edits.h"
 #include "MemoryFile.h"
 #include "BoardFile.h"
@@ -169,6 +172,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setGeometry(183, 77, 670, 531);
     CreateControls();
     ConnectEvents();
+    setAcceptDrops(true);
 }
 
 TForm1::~TForm1() {
@@ -299,6 +303,26 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // A run in progress unwinds; the application then ends its event loop.
     Board.StopRequested = true;
     QWidget::closeEvent(event);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFile(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const auto path = DroppedFile(event->mimeData());
+    if (!path) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Queued: a message box shown inside the drop would hold the file
+    // manager's drag until it is answered.
+    QMetaObject::invokeMethod(
+        this, [this, file = *path] { OpenBoardFile(prompts(), file); }, Qt::QueuedConnection);
 }
 
 void TForm1::FormShow() {

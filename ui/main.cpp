@@ -1,11 +1,45 @@
+#include <QFile>
+#include <QMetaObject>
+#include <cstdio>
+
 #include "Application.h"
+#include "CommandLine.h"
+#include "SignalClose.h"
 #include "Unit1.h"
 
+namespace {
+
+void Print(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
+// Read before the application object exists, so that --help and a usage
+// error need no display and never open a window.
+CommandLine ReadCommandLine(int argc, char** argv) {
+    QCoreApplication reader(argc, argv);
+    Application::Describe();
+    return ParseCommandLine(QCoreApplication::arguments());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const CommandLine commandLine = ReadCommandLine(argc, argv);
+    Print(stdout, commandLine.output);
+    Print(stderr, commandLine.errors);
+    if (commandLine.exitStatus) return *commandLine.exitStatus;
+
     Application application(argc, argv);
-    application.setApplicationName(QStringLiteral("life"));
+    CloseOnSignals closeOnSignals;
     TForm1 form;
     form.show();
+    if (commandLine.file) {
+        const std::string path = QFile::encodeName(*commandLine.file).toStdString();
+        // Queued, so that the window is up beneath any message box.
+        QMetaObject::invokeMethod(
+            &form, [&form, path] { OpenBoardFile(form.prompts(), path); }, Qt::QueuedConnection);
+    }
     application.exec();
     return 0;
 }

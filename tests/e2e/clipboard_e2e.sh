@@ -186,13 +186,10 @@ for _ in $(seq 50); do
 done
 xdotool key --clearmodifiers ctrl+v
 wait_for_dialog "Paste"
+expect_windows "$program_pid" "$caption" "Paste"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 xdotool key Return
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^Paste" >/dev/null 2>&1 || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name "^Paste" >/dev/null 2>&1 && fail "the message box did not close"
+expect_windows "$program_pid" "$caption"
 wait_for_board "$work/stepped" || fail "a refused paste changed the board"
 echo "prose on the clipboard was refused with a message box, the board unchanged"
 

@@ -24,7 +24,7 @@ start_program() {
     program_pid=$!
     pids+=("$program_pid")
     find_window
-    sleep 0.5
+    wait_for 5 "the first board did not appear" board_is_random
 }
 
 # Clicks at client coordinates without the settling pause of click_at.
@@ -34,11 +34,7 @@ quick_click() {
 
 # The program must be gone within 5 seconds of the close request, with code 0.
 expect_exit() {
-    for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$program_pid" 2>/dev/null; then
-        kill -9 "$program_pid" 2>/dev/null || true
-        fail "$1: the program did not end after the close request"
-    fi
+    wait_for 5 "$1: the program did not end after the close request" has_ended "$program_pid"
     local code=0
     wait "$program_pid" || code=$?
     [ "$code" = 0 ] || fail "$1: exit code $code: $(cat "$work/program.log")"
@@ -47,6 +43,10 @@ expect_exit() {
 
 window_exists() {
     wmctrl -l | awk '{ print $1 }' | grep -qix "$(printf '0x%08x' "$1")"
+}
+
+window_is_gone() {
+    ! window_exists "$1"
 }
 
 for round in 1 2 3; do
@@ -82,14 +82,31 @@ for case in "Open 600 459 no" "Save 600 490 no" "Save 600 490 yes" "Open 600 459
     first=$delay
     sleep "$first"
     wmctrl -i -c "$window"
+    # Nothing to wait for: the program must simply still be there a moment later.
     sleep 1
     kill -0 "$program_pid" 2>/dev/null || fail "closing the window beneath the $title dialog ended the program"
     window_exists "$dialog" || fail "closing the window beneath the $title dialog closed the dialog"
     wmctrl -i -c "$dialog"
-    for _ in $(seq 50); do window_exists "$dialog" || break; sleep 0.1; done
-    window_exists "$dialog" && fail "the $title dialog did not close"
+    wait_for 5 "the $title dialog did not close" window_is_gone "$dialog"
+    expect_windows "$program_pid" "$caption"
     random_delay 500
     sleep "$delay"
     wmctrl -i -c "$window"
     expect_exit "close ${first}s into the $title dialog, then ${delay}s after it (running: $running)"
+done
+
+# SIGTERM (as at logout) and SIGINT (Ctrl+C in a terminal) are close requests
+# too: a run stops and an open file dialog is cancelled.
+for case in "TERM run" "INT run" "TERM Open" "INT Save"; do
+    read -r signal during <<<"$case"
+    start_program
+    case $during in
+        run) click_at 563 36 ;;
+        Open) click_at 600 459 && wait_for_dialog Open ;;
+        Save) click_at 600 490 && wait_for_dialog Save ;;
+    esac
+    random_delay 500
+    sleep "$delay"
+    kill -"$signal" "$program_pid"
+    expect_exit "SIG$signal ${delay}s into the $during"
 done

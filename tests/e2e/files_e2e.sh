@@ -14,16 +14,6 @@ program_pid=$!
 pids+=("$program_pid")
 find_window
 
-# Runs a command every 0.1 s until it succeeds; fails with $1 after 5 s.
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq 50); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "$what"
-}
 crop() {  # crop <name> <width>x<height>+<left>+<top> in client coordinates
     window_geometry
     local size=${2%%+*} rest=${2#*+}
@@ -46,45 +36,45 @@ dialog_has_focus() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog" ]; }
 answer_dialog() {
     wait_for_dialog "$1"
     xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-    wait_for "the $1 dialog did not take the keyboard" dialog_has_focus
+    wait_for 5 "the $1 dialog did not take the keyboard" dialog_has_focus
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 10 "$2"
     xdotool key Return
-    wait_for "the $1 dialog did not close on Return" eval '! viewable "$dialog"'
+    wait_for 5 "the $1 dialog did not close on Return" eval '! viewable "$dialog"'
 }
 
 expect_windows "$program_pid" "$caption"
-wait_for "no random board appeared" board_colours_are 2
+wait_for 5 "no random board appeared" board_colours_are 2
 
 click_at 600 284  # Dead
-wait_for "Dead did not clear the board" board_colours_are 1
+wait_for 5 "Dead did not clear the board" board_colours_are 1
 crop counter_zero 57x21+600+56
 crop board_before 500x500+16+16
 
 click_at 563 385           # the glider picture
 click_at 268 268 3         # right click on cell (50, 50)
-wait_for "the stamp did not show" board_is_not board_before
+wait_for 5 "the stamp did not show" board_is_not board_before
 crop board_stamped 500x500+16+16
 
 click_at 563 36            # Run
-wait_for "the counter did not move during the run" counter_is_not counter_zero
+wait_for 5 "the counter did not move during the run" counter_is_not counter_zero
 click_at 563 98            # Stop
 
 click_at 600 490           # Save: the file group at 533, 430, the button at 30, 48 in it
 answer_dialog "Save" "$work/glider.txt"
 expect_windows "$program_pid" "$caption"
-wait_for "no file was saved" test -f "$work/glider.txt"
+wait_for 5 "no file was saved" test -f "$work/glider.txt"
 line=$(sed -n 51p "$work/glider.txt" | tr -d '\r')
 expected="$(printf '0 %.0s' $(seq 49))51 51 51 $(printf '0 %.0s' $(seq 48))"
 [ "$line" = "$expected" ] || fail "column 50 of the saved file is '$line'"
 [ "$(wc -l <"$work/glider.txt")" = 100 ] || fail "the saved file does not have 100 lines"
 
 click_at 600 284           # Dead
-wait_for "Dead did not clear the board" board_is board_before
+wait_for 5 "Dead did not clear the board" board_is board_before
 click_at 600 459           # Open
 answer_dialog "Open" "$work/glider.txt"
 expect_windows "$program_pid" "$caption"
-wait_for "Open did not bring back the stamped glider" board_is board_stamped
+wait_for 5 "Open did not bring back the stamped glider" board_is board_stamped
 counter_is counter_zero || fail "the counter does not read 0 after Open"
 echo "glider saved, cleared and opened again"
 
@@ -100,10 +90,10 @@ echo "a file that is not a board was refused"
 click_at 600 490           # Save, and then the user thinks better of it
 wait_for_dialog "Save"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-wait_for "the Save dialog did not take the keyboard" dialog_has_focus
+wait_for 5 "the Save dialog did not take the keyboard" dialog_has_focus
 xdotool type --delay 10 "$work/gl"  # the completer offers glider.txt
 xdotool key Escape Escape  # the first may only close the completer's list
-wait_for "the Save dialog did not close on Escape" eval '! viewable "$dialog"'
+wait_for 5 "the Save dialog did not close on Escape" eval '! viewable "$dialog"'
 expect_windows "$program_pid" "$caption"
 [ ! -e "$work/gl" ] || fail "a cancelled Save wrote a file"
 echo "a cancelled Save left nothing behind"

@@ -14,25 +14,27 @@ find_window
 
 title=$(xdotool getwindowname "$window")
 [ "$title" = "$caption" ] || fail "caption is '$title'"
-sleep 1
-window_geometry
-[ "$WIDTH" = 670 ] && [ "$HEIGHT" = 531 ] || fail "client area is ${WIDTH}x$HEIGHT"
+# The window manager may still be placing the window.
+client_area_is_designed() {
+    window_geometry
+    [ "$WIDTH" = 670 ] && [ "$HEIGHT" = 531 ]
+}
+wait_for 5 "the client area is not 670x531" client_area_is_designed
 
-shot
-read -r mean colours < <(board_stats)
+wait_for 5 "a fresh board is not black and white and about half alive" board_is_random
 echo "random board: mean $mean, $colours colours"
-[ "$colours" = 2 ] || fail "a fresh board shows $colours colours, not black and white"
-awk -v m="$mean" 'BEGIN { exit !(m > 0.4 && m < 0.6) }' || fail "a fresh board is not about half alive ($mean)"
 
+board_is_black() {
+    shot
+    read -r mean colours < <(board_stats)
+    [ "$colours" = 1 ] && awk -v m="$mean" 'BEGIN { exit !(m == 0) }'
+}
 click_at 600 284  # "Dead": the reset group at 531, 224, the button at 32, 48 in it
-shot
-read -r mean colours < <(board_stats)
+wait_for 5 "Dead did not turn the board black" board_is_black
 echo "after Dead: mean $mean, $colours colours"
-[ "$colours" = 1 ] && awk -v m="$mean" 'BEGIN { exit !(m == 0) }' || fail "Dead did not turn the board black"
 
 wmctrl -i -c "$window"
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after the close request"
+wait_for 10 "the program did not end after the close request" has_ended "$program_pid"
 code=0
 wait "$program_pid" || code=$?
 [ "$code" = 0 ] || fail "exit code $code: $(cat "$work/program.log")"

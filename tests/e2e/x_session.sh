@@ -22,30 +22,50 @@ fail() {
     exit 1
 }
 
+# Runs the command after the first two arguments every 0.1 s until it
+# succeeds; after $1 seconds the test fails, saying that $2 did not happen.
+wait_for() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
+    until "$@"; do
+        ((${EPOCHREALTIME/./} < deadline)) || fail "$what, within ${seconds}s"
+        sleep 0.1
+    done
+}
+
+# True once process $1 has ended.
+has_ended() {
+    ! kill -0 "$1" 2>/dev/null
+}
+
 start_x() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    wait_for 10 "Xvfb did not start" test -s "$work/display"
     export DISPLAY=":$(cat "$work/display")"
     # The suite runs headless; these tests want the real X server.
     export QT_QPA_PLATFORM=xcb
     openbox >"$work/openbox.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+    wait_for 10 "openbox did not start" window_manager_runs
+}
+
+window_manager_runs() {
+    wmctrl -m >/dev/null 2>&1
 }
 
 caption=" Conway's Game of Life - Veltrane -  with memory, save and open - Version 19 - 14 September 2009"
 
-# Waits for the program's window and sets $window to its id.
+# Waits for the program's window to be on screen and sets $window to its id.
 find_window() {
     window=""
-    for _ in $(seq 150); do
-        window=$(xdotool search --name "Conway's Game of Life" 2>/dev/null | head -n 1 || true)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no window appeared"
+    wait_for 15 "no window appeared" window_is_up
+}
+
+window_is_up() {
+    window=$(xdotool search --onlyvisible --name "Conway's Game of Life" 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
 # Sets X, Y, WIDTH and HEIGHT to the window's client area on the screen.
@@ -69,6 +89,14 @@ board_stats() {
     convert "$work/shot.png" -crop "500x500+$((X + 16))+$((Y + 16))" +repage -format '%[fx:mean] %k\n' info:
 }
 
+# True when a fresh screenshot shows the board black and white and about
+# half alive; sets $mean and $colours.
+board_is_random() {
+    shot
+    read -r mean colours < <(board_stats)
+    [ "$colours" = 2 ] && awk -v m="$mean" 'BEGIN { exit !(m > 0.4 && m < 0.6) }'
+}
+
 # Clicks at client coordinates of the window.
 click_at() {
     xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"
@@ -77,12 +105,16 @@ click_at() {
 
 wait_for_dialog() {  # sets $dialog to the visible window titled $1
     dialog=""
-    for _ in $(seq 100); do
-        dialog=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1 || true)
-        [ -n "$dialog" ] && break
-        sleep 0.1
-    done
-    [ -n "$dialog" ] || fail "no '$1' dialog appeared"
+    wait_for 10 "no '$1' dialog appeared" dialog_is_up "$1"
+}
+
+dialog_is_up() {
+    dialog=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1 || true)
+    [ -n "$dialog" ]
+}
+
+dialog_is_gone() {
+    ! dialog_is_up "$1"
 }
 
 # Waits, for up to 5 s, until the visible windows of process $1 are exactly

@@ -174,6 +174,7 @@ inline ReferencePattern ReadLife106(std::string_view text) {
 
 // The format by its first content, told apart without the reader's help.
 inline ReferencePattern ReadByReference(std::string_view text) {
+    if (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
     const std::vector<std::string_view> lines = ContentLines(text);
     const std::string_view first = lines.empty() ? std::string_view() : StripEnd(StripStart(lines.front()));
     if (first == "#Life 1.05") return ReadLife105(text);

@@ -2,12 +2,11 @@
 #include <QImage>
 #include <QMimeData>
 #include <algorithm>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "BoardPictures.h"
+#include "MemoryFile.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -16,16 +15,6 @@ using life::testing::Draw;
 using life::testing::LiveCells;
 
 // Answers no file dialog and records every failure it is told of.
-class RecordingPrompts : public Prompts {
-public:
-    std::optional<std::string> FileToOpen() override { return std::nullopt; }
-    std::optional<std::string> FileToSave() override { return std::nullopt; }
-    void ShowFailure(const std::string& title, const std::string& reason) override {
-        failures.emplace_back(title, reason);
-    }
-    std::vector<std::pair<std::string, std::string>> failures;
-};
-
 const QKeySequence CtrlV(Qt::CTRL | Qt::Key_V), ShiftInsert(Qt::SHIFT | Qt::Key_Insert);
 const QKeySequence CtrlC(Qt::CTRL | Qt::Key_C), CtrlInsert(Qt::CTRL | Qt::Key_Insert);
 
@@ -43,7 +32,6 @@ class ClipboardTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        form->SetPrompts(&prompts);
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         clipboard()->clear();
@@ -61,19 +49,9 @@ protected:
         QTest::keySequence(target ? target : form.get(), keys);
     }
 
-    RecordingPrompts prompts;
 };
 
 // --- Paste reads what Open reads -------------------------------------------------
-
-std::string MemoryText(const life::CellGrid& grid) {
-    std::string text;
-    for (const auto& column : grid) {
-        for (const int32_t value : column) text += std::to_string(value) + ' ';
-        text += "\r\n";
-    }
-    return text;
-}
 
 const life::CellGrid FadingMemory = [] {
     life::CellGrid grid{};
@@ -96,7 +74,7 @@ life::CellGrid CentredGlider() { return Drawn({".O.", "..O", "OOO"}, 48, 48); }
 const PastedCase PastedCases[] = {
     {"RleWithCrLf", GliderRle, CentredGlider},
     {"Plaintext", "!Name: Glider\n.O.\n..O\nOOO\n", CentredGlider},
-    {"MemoryFile", MemoryText(FadingMemory), [] { return FadingMemory; }},
+    {"MemoryFile", life::FormatMemoryValues(FadingMemory), [] { return FadingMemory; }},
 };
 
 class PastedText : public ClipboardTest, public ::testing::WithParamInterface<PastedCase> {};
@@ -170,8 +148,8 @@ TEST_P(RefusedPaste, ChangesNothingAndSaysWhy) {
     GetParam().fill(clipboard());
     Press(CtrlV);
     ASSERT_EQ(prompts.failures.size(), 1u);
-    EXPECT_EQ(prompts.failures[0].first, "Paste");
-    const std::string& reason = prompts.failures[0].second;
+    EXPECT_EQ(prompts.failures[0].title, "Paste");
+    const std::string& reason = prompts.failures[0].reason;
     EXPECT_EQ(reason.rfind("cannot paste", 0), 0u) << reason;
     EXPECT_NE(reason.find(GetParam().reasonPart), std::string::npos) << reason;
     EXPECT_EQ(Board.MemoryGrid, before.MemoryGrid);

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Configures and builds the program from scratch as a machine with only a
+# compiler and Qt would, and with the tests switched off: both must succeed,
+# and the configure output must say what it left out and why.
+# Usage: configure_test.sh <source folder> [compiler launcher; ccache where installed]
+set -euo pipefail
+source_dir=$1
+launcher=${2:-}
+# The two builds compile the same sources alike: with ccache the second one,
+# and every later run of this test, costs little.
+[ -z "$launcher" ] && command -v ccache >/dev/null && launcher=ccache
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+# Paths inside the scratch folder become relative, so that a launcher's cache
+# matches from one run of this test to the next.
+export CCACHE_BASEDIR=$work
+
+no_gtest="-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"
+said_no_gtest="Left out the tests: GoogleTest was not found (libgtest-dev)"
+said_no_benchmark="Left out the benchmarks: Google Benchmark was not found (libbenchmark-dev)"
+# name | configure arguments | lines the configure output must hold, separated by ; | target
+cases=(
+    "only-qt|$no_gtest|$said_no_gtest;$said_no_benchmark|all"
+    "no-tests|-DBUILD_TESTING=OFF|Left out the tests: BUILD_TESTING is OFF|life"
+)
+
+for row in "${cases[@]}"; do
+    IFS='|' read -r name arguments expected target <<<"$row"
+    dir=$work/$name
+    read -ra args <<<"$arguments"
+    [ -n "$launcher" ] && args+=("-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher")
+    cmake -S "$source_dir" -B "$dir" -DCMAKE_BUILD_TYPE=Release "${args[@]}" >"$work/$name.log" 2>&1 ||
+        fail "$name: configure failed: $(cat "$work/$name.log")"
+    IFS=';' read -ra lines <<<"$expected"
+    for line in "${lines[@]}"; do
+        grep -qxF -- "-- $line" "$work/$name.log" || fail "$name: the configure output does not say '$line'"
+    done
+    tests=$(cd "$dir" && ctest -N | awk '/^Total Tests:/ { print $3 }')
+    [ "$tests" = 0 ] || fail "$name: $tests tests were configured"
+    cmake --build "$dir" --target "$target" -j2 >"$work/$name.build.log" 2>&1 ||
+        fail "$name: the build failed: $(tail -n 30 "$work/$name.build.log")"
+    [ -x "$dir/ui/life" ] || fail "$name: no program was built"
+    echo "$name: configured and built"
+done

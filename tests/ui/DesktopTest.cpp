@@ -1,0 +1,220 @@
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <csignal>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "SignalClose.h"
+#include "WindowFixture.h"
+
+namespace {
+
+// ---- The command line
+
+struct CommandLineCase {
+    const char* name;
+    QStringList arguments;
+    std::optional<int> exitStatus;
+    std::optional<QString> file;
+    const char* output;  // a part of what goes to standard output
+    const char* errors;  // a part of what goes to standard error
+};
+
+// Empty expected text: nothing at all may be printed.
+bool Holds(const QString& printed, const char* part) {
+    return *part ? printed.contains(QString::fromUtf8(part)) : printed.isEmpty();
+}
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTest, SaysWhatToDo) {
+    const CommandLineCase& c = GetParam();
+    const CommandLine line = ParseCommandLine(QStringList{QStringLiteral("life")} + c.arguments);
+    EXPECT_EQ(line.exitStatus, c.exitStatus);
+    EXPECT_EQ(line.file, c.file);
+    EXPECT_TRUE(Holds(line.output, c.output)) << "standard output: " << line.output.toStdString();
+    EXPECT_TRUE(Holds(line.errors, c.errors)) << "standard error: " << line.errors.toStdString();
+}
+
+const QString Glider = QStringLiteral("glider.rle");
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineTest,
+    ::testing::Values(
+        CommandLineCase{"Nothing", {}, std::nullopt, std::nullopt, "", ""},
+        CommandLineCase{"OneFile", {Glider}, std::nullopt, Glider, "", ""},
+        CommandLineCase{"FileAfterDoubleDash", {"--", "-odd name"}, std::nullopt, QStringLiteral("-odd name"), "", ""},
+        CommandLineCase{"FileNamedWithSpaces", {"my patterns/a b.cells"}, std::nullopt,
+                        QStringLiteral("my patterns/a b.cells"), "", ""},
+        CommandLineCase{"Help", {"--help"}, 0, std::nullopt, "Usage:", ""},
+        CommandLineCase{"HelpShort", {"-h"}, 0, std::nullopt, "[file]", ""},
+        CommandLineCase{"HelpWinsOverAFile", {Glider, "--help"}, 0, std::nullopt, "--version", ""},
+        CommandLineCase{"Version", {"--version"}, 0, std::nullopt, "life 1.0", ""},
+        CommandLineCase{"VersionShort", {"-v"}, 0, std::nullopt, "life 1.0", ""},
+        CommandLineCase{"UnknownOption", {"--bogus"}, 2, std::nullopt, "", "bogus"},
+        CommandLineCase{"UnknownShortOption", {"-x", Glider}, 2, std::nullopt, "", "'x'"},
+        CommandLineCase{"QtsOwnHelpIsNotTaken", {"--help-all"}, 2, std::nullopt, "", "help-all"},
+        CommandLineCase{"TwoFiles", {"a.rle", "b.cells"}, 2, std::nullopt, "", "a.rle, b.cells"},
+        CommandLineCase{"ThreeFiles", {"a", "b", "c"}, 2, std::nullopt, "", "3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Drops and signals, on the real window
+
+class RecordingPrompts : public Prompts {
+public:
+    std::optional<std::string> FileToOpen() override { return std::nullopt; }
+    std::optional<std::string> FileToSave() override { return std::nullopt; }
+    void ShowFailure(const std::string& title, const std::string& reason) override {
+        failures.push_back(title + ": " + reason);
+    }
+    std::vector<std::string> failures;
+};
+
+int LiveCells() {
+    int live = 0;
+    for (const auto& column : Board.CurrentGrid)
+        for (int32_t value : column) live += value == Board.AliveValue();
+    return live;
+}
+
+class DesktopTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        form->SetPrompts(&prompts);
+        ASSERT_TRUE(folder.isValid());
+    }
+    void TearDown() override {
+        if (form) form->SetPrompts(nullptr);
+        WindowTest::TearDown();
+    }
+
+    QString Write(const char* name, const QByteArray& content) const {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        return path;
+    }
+
+    // Sends a drag entering the window with `data`, then, where asked, the
+    // drop; returns whether the window accepted the entry.
+    bool Drag(const QMimeData& data, bool drop) {
+        const QPoint at(100, 100);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &enter);
+        if (drop) {
+            QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form.get(), &event);
+            QCoreApplication::processEvents();
+        }
+        return enter.isAccepted();
+    }
+
+    RecordingPrompts prompts;
+    QTemporaryDir folder;
+};
+
+TEST_F(DesktopTest, OneDroppedFileOpensAsOpenWould) {
+    const QString path = Write("glider.cells", "!Name: Glider\n.O\n..O\nOOO\n");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    ASSERT_GT(LiveCells(), 1000) << "the window did not start with a random board";
+    EXPECT_TRUE(form->acceptDrops());
+
+    EXPECT_TRUE(Drag(data, true));
+    EXPECT_TRUE(prompts.failures.empty()) << prompts.failures.front();
+    EXPECT_EQ(LiveCells(), 5);
+    EXPECT_EQ(Board.MemoryGrid, Board.CurrentGrid);
+    EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
+}
+
+TEST_F(DesktopTest, ADroppedFileThatDoesNotLoadIsRefusedAsOpenWould) {
+    const QString path = Write("highlife.rle", "x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const life::CellGrid before = Board.CurrentGrid;
+
+    EXPECT_TRUE(Drag(data, true));
+    ASSERT_EQ(prompts.failures.size(), 1u);
+    EXPECT_EQ(prompts.failures.front().rfind("Open: ", 0), 0u) << prompts.failures.front();
+    EXPECT_EQ(Board.CurrentGrid, before);
+}
+
+struct RefusedDrag {
+    const char* name;
+    void (*fill)(QMimeData& data, const QString& file);
+};
+
+void PrintTo(const RefusedDrag& c, std::ostream* os) { *os << c.name; }
+
+class DesktopRefusalTest : public DesktopTest, public ::testing::WithParamInterface<RefusedDrag> {};
+
+TEST_P(DesktopRefusalTest, IsRefusedOnEntryAndChangesNothingIfDroppedAnyway) {
+    const QString path = Write("glider.cells", "!Name: Glider\n.O\n..O\nOOO\n");
+    QMimeData data;
+    GetParam().fill(data, path);
+    const life::CellGrid before = Board.CurrentGrid;
+
+    EXPECT_FALSE(Drag(data, false)) << "the drag was accepted on entry";
+    Drag(data, true);
+    EXPECT_EQ(Board.CurrentGrid, before);
+    EXPECT_TRUE(prompts.failures.empty()) << prompts.failures.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, DesktopRefusalTest,
+    ::testing::Values(
+        RefusedDrag{"TwoFiles",
+                    [](QMimeData& d, const QString& f) {
+                        d.setUrls({QUrl::fromLocalFile(f), QUrl::fromLocalFile(f + QStringLiteral(".copy"))});
+                    }},
+        RefusedDrag{"WebAddress",
+                    [](QMimeData& d, const QString&) {
+                        d.setUrls({QUrl(QStringLiteral("https://example.org/glider.cells"))});
+                    }},
+        RefusedDrag{"PlainTextNamingAFile", [](QMimeData& d, const QString& f) { d.setText(f); }},
+        RefusedDrag{"PlainTextOfAPattern", [](QMimeData& d, const QString&) { d.setText("x = 3, y = 3\nbo$2bo$3o!"); }},
+        RefusedDrag{"NoUrlsAtAll", [](QMimeData& d, const QString&) { d.setUrls({}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool running;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class SignalTest : public WindowTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalTest, ActsAsACloseRequest) {
+    CloseOnSignals closeOnSignals;
+    const SignalCase& c = GetParam();
+    if (c.running) {
+        // The run ends by itself only when the signal stops it.
+        RunWhile(100, [&] { std::raise(c.signal); });
+    } else {
+        std::raise(c.signal);
+        for (int i = 0; i < 100 && form->isVisible(); ++i) QTest::qWait(10);
+    }
+    EXPECT_FALSE(form->isVisible()) << "the window is still open";
+    EXPECT_TRUE(Board.StopRequested);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
+                         ::testing::Values(SignalCase{"TermWhileIdle", SIGTERM, false},
+                                           SignalCase{"InterruptWhileIdle", SIGINT, false},
+                                           SignalCase{"TermDuringARun", SIGTERM, true},
+                                           SignalCase{"InterruptDuringARun", SIGINT, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Conway's Game of Life on a wrap-around board, with fading tails."));
+    // Not addHelpOption(): its --help-all lists Qt's own options, which this parser does not take.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays this help and ends."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Displays the version and ends."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A memory file or a pattern file to open after the start."),
+                                 QStringLiteral("[file]"));
+
+    CommandLine result;
+    const QString usage = QStringLiteral("Try '%1 --help' for more.\n").arg(QCoreApplication::applicationName());
+    if (!parser.parse(arguments)) {
+        result.errors = QCoreApplication::applicationName() + QStringLiteral(": ") + parser.errorText() +
+                        QStringLiteral("\n") + usage;
+        result.exitStatus = 2;
+    } else if (parser.isSet(help)) {
+        result.output = parser.helpText();
+        result.exitStatus = 0;
+    } else if (parser.isSet(version)) {
+        result.output = QCoreApplication::applicationName() + QStringLiteral(" ") +
+                        QCoreApplication::applicationVersion() + QStringLiteral("\n");
+        result.exitStatus = 0;
+    } else if (const QStringList files = parser.positionalArguments(); files.size() > 1) {
+        result.errors = QCoreApplication::applicationName() +
+                        QStringLiteral(": one file at most, but %1 were named: ").arg(files.size()) +
+                        files.join(QStringLiteral(", ")) + QStringLiteral("\n") + usage;
+        result.exitStatus = 2;
+    } else if (files.size() == 1) {
+        result.file = files.constFirst();
+    }
+    return result;
+}

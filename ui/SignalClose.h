@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// While it lives, SIGTERM and SIGINT act as a close request to every window
+// of the program: a run in progress stops, an open dialog is cancelled, and
+// the event loop ends as when the user closes the window. The signal handler
+// only writes a byte to a pipe; the work is done in the event loop. Make one
+// at a time: the handler is process-wide.
+class CloseOnSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit CloseOnSignals(QObject* parent = nullptr);
+    ~CloseOnSignals() override;
+
+private:
+    void Drain();
+    QSocketNotifier* notifier_ = nullptr;
+};
