@@ -153,7 +153,9 @@ void TimeOverRing(benchmark::State& state, const Scenario& scenario, const Step&
         for (auto& cell : column) ++cell;
 }
 
+#if defined(__x86_64__)
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "arch=x86-64-v2", "default")))
+#endif
 [[gnu::noinline]] void IncrementCellsCloned(CellGrid& grid) {
     for (auto& column : grid)
         for (auto& cell : column) ++cell;
