@@ -16,28 +16,9 @@ qt_plugins=$(dirname "$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland-
     exit 77
 }
 
-work=$(mktemp -d)
-chmod 700 "$work"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*"
+source "$(dirname "$0")/session.sh"
+on_failure() {
     [ -f "$work/weston.log" ] && tail -n 20 "$work/weston.log"
-    exit 1
-}
-wait_for() {  # seconds, what failed, command…
-    local seconds=$1 what=$2
-    shift 2
-    local deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
-    until "$@"; do
-        ((${EPOCHREALTIME/./} < deadline)) || fail "$what, within ${seconds}s"
-        sleep 0.1
-    done
 }
 
 export XDG_RUNTIME_DIR=$work

@@ -9,30 +9,7 @@ for tool in Xvfb openbox xdotool xwininfo wmctrl import convert; do
     fi
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAILED: $*"
-    exit 1
-}
-
-# Runs the command after the first two arguments every 0.1 s until it
-# succeeds; after $1 seconds the test fails, saying that $2 did not happen.
-wait_for() {
-    local seconds=$1 what=$2
-    shift 2
-    local deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
-    until "$@"; do
-        ((${EPOCHREALTIME/./} < deadline)) || fail "$what, within ${seconds}s"
-        sleep 0.1
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 # True once process $1 has ended.
 has_ended() {
