@@ -62,21 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"UnknownOption", {"--bogus"}, 2, std::nullopt, "", "bogus"},
         CommandLineCase{"UnknownShortOption", {"-x", Glider}, 2, std::nullopt, "", "'x'"},
         CommandLineCase{"QtsOwnHelpIsNotTaken", {"--help-all"}, 2, std::nullopt, "", "help-all"},
+        CommandLineCase{"QtsOwnOptionsAreLeftToQt", {"-platform", "offscreen", "--style=fusion", "-reverse", Glider},
+                        std::nullopt, Glider, "", ""},
+        CommandLineCase{"AQtOptionsValueIsNoFile", {"--platform", "offscreen"}, std::nullopt, std::nullopt, "", ""},
         CommandLineCase{"TwoFiles", {"a.rle", "b.cells"}, 2, std::nullopt, "", "a.rle, b.cells"},
         CommandLineCase{"ThreeFiles", {"a", "b", "c"}, 2, std::nullopt, "", "3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Drops and signals, on the real window
-
-class RecordingPrompts : public Prompts {
-public:
-    std::optional<std::string> FileToOpen() override { return std::nullopt; }
-    std::optional<std::string> FileToSave() override { return std::nullopt; }
-    void ShowFailure(const std::string& title, const std::string& reason) override {
-        failures.push_back(title + ": " + reason);
-    }
-    std::vector<std::string> failures;
-};
 
 int LiveCells() {
     int live = 0;
@@ -89,7 +82,6 @@ class DesktopTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        form->SetPrompts(&prompts);
         ASSERT_TRUE(folder.isValid());
     }
     void TearDown() override {
@@ -119,7 +111,6 @@ protected:
         return enter.isAccepted();
     }
 
-    RecordingPrompts prompts;
     QTemporaryDir folder;
 };
 
@@ -131,7 +122,7 @@ TEST_F(DesktopTest, OneDroppedFileOpensAsOpenWould) {
     EXPECT_TRUE(form->acceptDrops());
 
     EXPECT_TRUE(Drag(data, true));
-    EXPECT_TRUE(prompts.failures.empty()) << prompts.failures.front();
+    EXPECT_TRUE(prompts.failures.empty()) << prompts.failures.front().reason;
     EXPECT_EQ(LiveCells(), 5);
     EXPECT_EQ(Board.MemoryGrid, Board.CurrentGrid);
     EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
@@ -145,7 +136,7 @@ TEST_F(DesktopTest, ADroppedFileThatDoesNotLoadIsRefusedAsOpenWould) {
 
     EXPECT_TRUE(Drag(data, true));
     ASSERT_EQ(prompts.failures.size(), 1u);
-    EXPECT_EQ(prompts.failures.front().rfind("Open: ", 0), 0u) << prompts.failures.front();
+    EXPECT_EQ(prompts.failures.front().title, "Open") << prompts.failures.front().reason;
     EXPECT_EQ(Board.CurrentGrid, before);
 }
 
@@ -167,7 +158,7 @@ TEST_P(DesktopRefusalTest, IsRefusedOnEntryAndChangesNothingIfDroppedAnyway) {
     EXPECT_FALSE(Drag(data, false)) << "the drag was accepted on entry";
     Drag(data, true);
     EXPECT_EQ(Board.CurrentGrid, before);
-    EXPECT_TRUE(prompts.failures.empty()) << prompts.failures.front();
+    EXPECT_TRUE(prompts.failures.empty()) << prompts.failures.front().reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(
