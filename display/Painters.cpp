@@ -53,56 +53,50 @@ struct ExactPixelCanvas {
     }
 };
 
-template <class Target>
-void PaintBoardOn(Target target, const BoardState& board) {
-    const ColourTable colours(board.TailLength);
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y) target.Cell(x, y, colours.Of(board.CurrentGrid[x][y]));
+// The squares do not overlap, so the order they are drawn in shows nowhere
+// but in the time. A column of cells at a time matches the grids' layout and
+// is a little faster at scale 1. Above it the image outgrows the caches, and a
+// column steps a whole image row, past what the hardware prefetches, for each
+// row of pixels: there a row of cells at a time fills the pixels in the order
+// they lie in memory.
+enum class Order { Columns, Rows };
+
+// Cell (x, y) for the inner index of the outer line, in that order.
+template <Order order>
+constexpr int X(int outer, int inner) {
+    return order == Order::Columns ? outer : inner;
+}
+template <Order order>
+constexpr int Y(int outer, int inner) {
+    return order == Order::Columns ? inner : outer;
 }
 
-template <class Target>
+template <Order order = Order::Columns, class Target>
+void PaintBoardOn(Target target, const BoardState& board) {
+    const ColourTable colours(board.TailLength);
+    for (int outer = 0; outer < GridSize; ++outer)
+        for (int inner = 0; inner < GridSize; ++inner) {
+            const int x = X<order>(outer, inner), y = Y<order>(outer, inner);
+            target.Cell(x, y, colours.Of(board.CurrentGrid[x][y]));
+        }
+}
+
+template <Order order = Order::Columns, class Target>
 void PaintChangesOn(Target target, const BoardState& board) {
     const ColourTable colours(board.TailLength);
-    for (int x = 0; x < GridSize; ++x) {
+    for (int outer = 0; outer < GridSize; ++outer) {
         // Which cells changed is close to random, so testing each as it is
-        // drawn would mispredict half the time: the column's changes are
+        // drawn would mispredict half the time: the line's changes are
         // listed first, without a branch.
         std::array<uint8_t, GridSize> changed;
         int count = 0;
-        for (int y = 0; y < GridSize; ++y) {
-            changed[count] = static_cast<uint8_t>(y);
+        for (int inner = 0; inner < GridSize; ++inner) {
+            const int x = X<order>(outer, inner), y = Y<order>(outer, inner);
+            changed[count] = static_cast<uint8_t>(inner);
             count += board.NextGrid[x][y] != board.CurrentGrid[x][y];
         }
         for (int i = 0; i < count; ++i) {
-            const int y = changed[i];
-            target.Cell(x, y, colours.Of(board.NextGrid[x][y]));
-        }
-    }
-}
-
-// The squares do not overlap, so the order they are drawn in shows nowhere
-// but in the time. Above scale 1 the image outgrows the caches, and a column
-// of cells steps a whole image row, past what the hardware prefetches, for
-// each row of pixels: there a row of cells at a time fills the pixels in the
-// order they lie in memory. At scale 1 the columns, which match the grids'
-// layout, are a little faster.
-void PaintBoardByRows(ExactPixelCanvas target, const BoardState& board) {
-    const ColourTable colours(board.TailLength);
-    for (int y = 0; y < GridSize; ++y)
-        for (int x = 0; x < GridSize; ++x) target.Cell(x, y, colours.Of(board.CurrentGrid[x][y]));
-}
-
-void PaintChangesByRows(ExactPixelCanvas target, const BoardState& board) {
-    const ColourTable colours(board.TailLength);
-    for (int y = 0; y < GridSize; ++y) {
-        std::array<uint8_t, GridSize> changed;
-        int count = 0;
-        for (int x = 0; x < GridSize; ++x) {
-            changed[count] = static_cast<uint8_t>(x);
-            count += board.NextGrid[x][y] != board.CurrentGrid[x][y];
-        }
-        for (int i = 0; i < count; ++i) {
-            const int x = changed[i];
+            const int x = X<order>(outer, changed[i]), y = Y<order>(outer, changed[i]);
             target.Cell(x, y, colours.Of(board.NextGrid[x][y]));
         }
     }
@@ -128,15 +122,16 @@ void PaintCell(Canvas& canvas, const BoardState& board, int x, int y, int32_t va
 
 void PaintBoard(Canvas& canvas, const BoardState& board) {
     if (typeid(canvas) == typeid(PixelCanvas))
-        PaintOnPixelCanvas(static_cast<PixelCanvas&>(canvas), board, PaintBoardOn<ExactPixelCanvas>, PaintBoardByRows);
+        PaintOnPixelCanvas(static_cast<PixelCanvas&>(canvas), board, PaintBoardOn<Order::Columns, ExactPixelCanvas>,
+                           PaintBoardOn<Order::Rows, ExactPixelCanvas>);
     else
         PaintBoardOn(AnyCanvas{canvas}, board);
 }
 
 void PaintChanges(Canvas& canvas, const BoardState& board) {
     if (typeid(canvas) == typeid(PixelCanvas))
-        PaintOnPixelCanvas(static_cast<PixelCanvas&>(canvas), board, PaintChangesOn<ExactPixelCanvas>,
-                           PaintChangesByRows);
+        PaintOnPixelCanvas(static_cast<PixelCanvas&>(canvas), board, PaintChangesOn<Order::Columns, ExactPixelCanvas>,
+                           PaintChangesOn<Order::Rows, ExactPixelCanvas>);
     else
         PaintChangesOn(AnyCanvas{canvas}, board);
 }

@@ -10,8 +10,6 @@
 namespace life {
 namespace {
 
-constexpr std::size_t ReadChunk = 64 * 1024;
-
 using PatternReader = FileResult (*)(std::string_view, Pattern&);
 constexpr struct {
     FileKind kind;
@@ -105,7 +103,7 @@ FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& 
     bool ended = false;
     while (!ended && text.size() <= MaxPatternFileBytes) {
         const std::size_t before = text.size();
-        const std::size_t most = std::min(ReadChunk, MaxPatternFileBytes + 1 - before);
+        const std::size_t most = std::min(ReadChunkBytes, MaxPatternFileBytes + 1 - before);
         if (FileResult read = ReadPiece(fd.Get(), text, most, ended); !read) return NamingFile(path, std::move(read));
         if (KindShows(text) && DetectFileKind(text) == FileKind::Memory) break;
     }

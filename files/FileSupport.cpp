@@ -43,6 +43,11 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
+std::string_view WithoutTrailingBlanks(std::string_view line) {
+    while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+    return line;
+}
+
 std::string Quoted(std::string_view text, std::size_t limit, std::size_t fullLength) {
     if (fullLength == std::string_view::npos) fullLength = text.size();
     const std::string_view shown = text.substr(0, limit);

@@ -45,6 +45,8 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string_view Trimmed(std::string_view text);
+// The line without the blanks (spaces and tabs) that end it.
+std::string_view WithoutTrailingBlanks(std::string_view line);
 
 // text in double quotes, fit for a reason: printable text and whole UTF-8
 // characters as they are, control characters, quotes, backslashes and stray
@@ -82,6 +84,9 @@ public:
 private:
     int fd_;
 };
+
+// How much one read asks for.
+inline constexpr std::size_t ReadChunkBytes = 64 * 1024;
 
 // How long a read waits for a pipe or a device to send something.
 inline constexpr int InputWaitSeconds = 5;

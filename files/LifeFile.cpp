@@ -40,11 +40,6 @@ bool TakePair(std::string_view line, int64_t& x, int64_t& y) {
     return std::all_of(line.begin(), line.end(), IsBlank);
 }
 
-std::string_view WithoutTrailingBlanks(std::string_view line) {
-    while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
-    return line;
-}
-
 FileResult Place(const std::vector<Cell>& cells, Pattern& pattern) {
     if (cells.empty()) return FileResult::Success();
     int64_t left = std::numeric_limits<int64_t>::max(), top = left;

@@ -19,7 +19,6 @@ constexpr uint64_t MaxPositiveMagnitude = 2147483647u;
 // A bad token is quoted only this far, which also bounds how much of a long
 // run of garbage is read before giving up.
 constexpr std::size_t QuoteLimit = 20;
-constexpr std::size_t ReadChunk = 64 * 1024;
 
 std::string SystemError(int error) { return std::strerror(error); }
 
@@ -233,7 +232,7 @@ FileResult ReadMemoryValues(int fd, std::string_view head, CellGrid& grid) {
     bool ended = false;
     for (bool more = parser->Feed(head); more && !ended; more = parser->Feed(piece)) {
         piece.clear();
-        if (FileResult read = ReadPiece(fd, piece, ReadChunk, ended); !read) return read;
+        if (FileResult read = ReadPiece(fd, piece, ReadChunkBytes, ended); !read) return read;
     }
     return parser->Finish(grid);
 }

@@ -10,9 +10,9 @@ FileResult ParsePlaintext(std::string_view text, Pattern& pattern) {
     uint64_t rows = 0, blanksSinceLastRow = 0;
     while (!cursor.AtEnd()) {
         const uint64_t line = cursor.Line();
-        std::string_view row = cursor.TakeLine();
-        if (!row.empty() && row.front() == '!') continue;
-        while (!row.empty() && IsBlank(row.back())) row.remove_suffix(1);
+        const std::string_view taken = cursor.TakeLine();
+        if (!taken.empty() && taken.front() == '!') continue;
+        const std::string_view row = WithoutTrailingBlanks(taken);
         if (row.empty()) {
             if (rows > 0) ++blanksSinceLastRow;
             continue;

@@ -1,9 +1,9 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QShortcut>
 #include <QShowEvent>
@@ -11,11 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "BoardFile.h"
 #include "Clipboard.h"
 #include "DroppedFile.h"
 #include "Edits.h"
 #include "MemoryFile.h"
-#include "BoardFile.h"
 #include "Painters.h"
 #include "Random.h"
 #include "Reset.h"

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "MemoryFile.h"
+#include "TestSupport.h"
 
 namespace life {
 
@@ -67,11 +68,10 @@ inline ReferenceReading ReadByReference(std::string_view text) {
     return reading;
 }
 
-// A grid of Sentinel, on the heap to spare the fuzzer's stack.
+// A grid of the tests' sentinel, on the heap to spare the fuzzer's stack.
 inline std::unique_ptr<CellGrid> SentinelGridOnHeap() {
-    constexpr int32_t Sentinel = 0x5EEDBEEF;
     auto grid = std::make_unique<CellGrid>();
-    for (auto& column : *grid) column.fill(Sentinel);
+    for (auto& column : *grid) column.fill(life::testing::Sentinel);
     return grid;
 }
 

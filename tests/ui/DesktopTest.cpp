@@ -1,16 +1,16 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <csignal>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CommandLine.h"
 #include "SignalClose.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -80,20 +80,13 @@ int LiveCells() {
 
 class DesktopTest : public WindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-    }
     void TearDown() override {
         if (form) form->SetPrompts(nullptr);
         WindowTest::TearDown();
     }
 
-    QString Write(const char* name, const QByteArray& content) const {
-        const QString path = folder.filePath(QString::fromLatin1(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
-        return path;
+    QString Write(const char* name, std::string_view content) const {
+        return QString::fromStdString(folder.Write(name, content));
     }
 
     // Sends a drag entering the window with `data`, then, where asked, the
@@ -111,7 +104,7 @@ protected:
         return enter.isAccepted();
     }
 
-    QTemporaryDir folder;
+    life::testing::ScratchFolder folder;
 };
 
 TEST_F(DesktopTest, OneDroppedFileOpensAsOpenWould) {
