@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "BoardState.h"
+
+namespace life {
+
+class GridBlob;
+
+// Everything a point in time gives back. StopRequested, StepDelay and
+// SelectedPattern are not the board's history and are never touched.
+struct HistoryState {
+    std::shared_ptr<const GridBlob> current, next, memory;
+    int32_t iterationCount = 0, tailLength = 50, previousTailLength = 50;
+};
+
+// The board's past: every change as one undo step, and every generation as a
+// point that Back can return to.
+//
+// The past is a line of points. A change (an edit, a reset, a load, a tail
+// change) starts a segment; the generations computed after it follow in that
+// segment, each a point of its own, stored only as a full state every
+// KeyframeInterval generations and recomputed exactly with the rule in
+// between. Points are grouped into undo steps: a change is one, each Step is
+// one, a whole run is one. Undo returns to the point before the group of the
+// current point, Redo to the last point of the next group, Back to the
+// previous generation of the current segment.
+//
+// All grids are kept as shared, packed blobs: a grid that did not change is
+// shared with the point before, one with a few changed cells is a patch, one
+// whose values fit a byte takes a byte a cell. When the bytes held pass the
+// budget, the oldest points go first.
+class History {
+public:
+    // How a change joins the change recorded just before it, when nothing else
+    // (no other change, no generation, no undo, redo or back) came between.
+    enum class Merge {
+        None,
+        TailLength,  // consecutive moves of the tail bar are one undo step
+        Stroke,      // cells drawn in one drag are one undo step
+    };
+
+    static constexpr int KeyframeInterval = 256;
+    static constexpr size_t DefaultBudget = size_t{56} << 20;
+
+    explicit History(size_t byteBudget = DefaultBudget);
+    ~History();
+    History(const History&) = delete;
+    History& operator=(const History&) = delete;
+
+    // Forgets everything; `board` becomes the one point.
+    void Start(const BoardState& board);
+
+    // The board has changed other than by a generation. A change that leaves
+    // the state of the current point as it was is not recorded. Drops what
+    // could have been redone.
+    void RecordChange(const BoardState& board, Merge merge = Merge::None);
+    // Ends a merge run: the next change with a Merge starts a new undo step.
+    void BreakMerge();
+
+    // One generation has been computed and committed from the current point.
+    // startsGroup: it begins an undo step of its own (a Step, the first
+    // generation of a run); false: it belongs to the generations before it
+    // (the rest of a run). Drops what could have been redone.
+    void RecordGeneration(const BoardState& board, bool startsGroup);
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool CanBack() const;
+
+    // Each moves to another point and writes its whole state into `board`
+    // (CurrentGrid, NextGrid, MemoryGrid, IterationCount, TailLength,
+    // PreviousTailLength); false, touching nothing, when it cannot move.
+    bool Undo(BoardState& board);
+    bool Redo(BoardState& board);
+    bool Back(BoardState& board);
+
+    // The generations of the current segment, the ones Back walks through:
+    // offset 0 is the change that began it, GenerationsAhead() past the
+    // current point are those that Redo would bring back.
+    int64_t GenerationsBehind() const;
+    int64_t GenerationsAhead() const;
+    // Moves to the point `offset` generations after the segment's change
+    // (0 … GenerationsBehind() + GenerationsAhead()), as Back and Redo would;
+    // false, touching nothing, outside that range.
+    bool GoToGeneration(int64_t offset, BoardState& board);
+    // Calls `visit` with the state of each generation from offset `first` to
+    // `last` of the current segment, in order, both included and clamped to
+    // the segment. Stops early when `visit` returns false. The board and the
+    // current point are left alone.
+    void VisitGenerations(int64_t first, int64_t last, const std::function<bool(const BoardState&)>& visit) const;
+
+    // Bytes held by all points: grids, patches and bookkeeping.
+    size_t Bytes() const;
+    // Undo steps that Undo can still take from the current point.
+    size_t UndoDepth() const;
+
+private:
+    struct Segment;
+    struct Position {
+        size_t segment = 0;
+        int64_t generation = 0;  // within the segment; 0 is its change
+    };
+
+    HistoryState Capture(const BoardState& board, const HistoryState* previous) const;
+    HistoryState StateAt(Position at) const;
+    void Restore(Position at, BoardState& board);
+    void Truncate();
+    void Trim();
+    bool SameAsCurrent(const BoardState& board) const;
+    bool StartsGroup(Position at) const;
+    Position Before(Position at) const;
+    Position GroupStart(Position at) const;
+    Position GroupEnd(Position at) const;
+    bool IsLast(Position at) const;
+
+    std::vector<std::unique_ptr<Segment>> segments_;
+    Position at_;
+    Merge lastMerge_ = Merge::None;
+    size_t budget_;
+    std::shared_ptr<size_t> blobBytes_;
+    mutable std::unique_ptr<BoardState> scratch_;
+};
+
+}  // namespace life
