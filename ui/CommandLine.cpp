@@ -2,7 +2,12 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QSet>
+#include <algorithm>
+#include <vector>
+
+#include "BoardPicture.h"
 
 namespace {
 
@@ -43,6 +48,32 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
     return kept;
 }
 
+struct NumberOption {
+    QCommandLineOption option;
+    int RenderRequest::*field;
+    int least, most;
+};
+
+// Empty when every number given is a whole number in its range, each then
+// in request; otherwise why not.
+QString ReadNumbers(const QCommandLineParser& parser, const std::vector<NumberOption>& numbers,
+                    RenderRequest& request) {
+    for (const NumberOption& number : numbers) {
+        if (!parser.isSet(number.option)) continue;
+        const QString text = parser.value(number.option);
+        bool ok = false;
+        const int value = text.trimmed() == text ? text.toInt(&ok) : 0;
+        if (!ok || value < number.least || value > number.most)
+            return QStringLiteral("--%1 takes a whole number from %2 to %3, not \"%4\"")
+                .arg(number.option.names().constFirst())
+                .arg(number.least)
+                .arg(number.most)
+                .arg(text);
+        request.*number.field = value;
+    }
+    return {};
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -54,18 +85,67 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                                   QStringLiteral("Displays this help and ends."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Displays the version and ends."));
+    const QCommandLineOption render(
+        QStringLiteral("render"),
+        QStringLiteral("Draws the file's generations 0 … N into OUT without opening a window: a looping GIF "
+                       "animation (.gif) or the picture of generation N (.png)."),
+        QStringLiteral("OUT"));
+    const std::vector<NumberOption> numbers = {
+        {{QStringLiteral("generations"), QStringLiteral("With --render: the last generation drawn (default 100)."),
+          QStringLiteral("N")},
+         &RenderRequest::generations, 0, RenderRequest::MaxGenerations},
+        {{QStringLiteral("tail"), QStringLiteral("With --render: the tail length (default 50)."), QStringLiteral("T")},
+         &RenderRequest::tail, 0, life::MaxTailLength},
+        {{QStringLiteral("delay"),
+          QStringLiteral("With --render: milliseconds a frame is shown (default 50; at least 20 are shown)."),
+          QStringLiteral("MS")},
+         &RenderRequest::delay, 0, RenderRequest::MaxDelay},
+        {{QStringLiteral("scale"), QStringLiteral("With --render: each cell is 5K pixels a side (default 1)."),
+          QStringLiteral("K")},
+         &RenderRequest::scale, 1, life::BoardPicture::MaxScale},
+    };
     parser.addOption(help);
     parser.addOption(version);
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A memory file or a pattern file to open after the start."),
-                                 QStringLiteral("[file]"));
+    parser.addOption(render);
+    for (const NumberOption& number : numbers) parser.addOption(number.option);
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        QStringLiteral("A memory file or a pattern file to open after the start, or to draw with --render."),
+        QStringLiteral("[file]"));
 
     CommandLine result;
     const QString usage = QStringLiteral("Try '%1 --help' for more.\n").arg(QCoreApplication::applicationName());
-    if (!parser.parse(WithoutQtOptions(arguments))) {
-        result.errors = QCoreApplication::applicationName() + QStringLiteral(": ") + parser.errorText() +
-                        QStringLiteral("\n") + usage;
+    const auto refuse = [&](const QString& why) {
+        result.errors = QCoreApplication::applicationName() + QStringLiteral(": ") + why + QStringLiteral("\n") + usage;
         result.exitStatus = 2;
+    };
+    if (!parser.parse(WithoutQtOptions(arguments))) {
+        refuse(parser.errorText());
+    } else if (!parser.isSet(help) && !parser.isSet(version) && parser.isSet(render)) {
+        RenderRequest request;
+        const QString output = parser.value(render);
+        const QStringList files = parser.positionalArguments();
+        if (const QString why = ReadNumbers(parser, numbers, request); !why.isEmpty()) {
+            refuse(why);
+        } else if (output.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive) ||
+                   output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+            request.kind = output.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive) ? RenderRequest::Kind::Gif
+                                                                                        : RenderRequest::Kind::Png;
+            request.output = QFile::encodeName(output).toStdString();
+            if (files.size() != 1) {
+                refuse(QStringLiteral("--render draws one file, but %1 were named").arg(files.size()) +
+                       (files.isEmpty() ? QString() : QStringLiteral(": ") + files.join(QStringLiteral(", "))));
+            } else {
+                request.file = QFile::encodeName(files.constFirst()).toStdString();
+                result.render = request;
+            }
+        } else {
+            refuse(QStringLiteral("--render writes a .gif or a .png file, not \"%1\"").arg(output));
+        }
+    } else if (const auto given = std::find_if(numbers.begin(), numbers.end(),
+                                               [&](const NumberOption& n) { return parser.isSet(n.option); });
+               !parser.isSet(help) && !parser.isSet(version) && given != numbers.end()) {
+        refuse(QStringLiteral("--%1 needs --render").arg(given->option.names().constFirst()));
     } else if (parser.isSet(help)) {
         result.output = parser.helpText();
         result.exitStatus = 0;
@@ -74,10 +154,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                         QCoreApplication::applicationVersion() + QStringLiteral("\n");
         result.exitStatus = 0;
     } else if (const QStringList files = parser.positionalArguments(); files.size() > 1) {
-        result.errors = QCoreApplication::applicationName() +
-                        QStringLiteral(": one file at most, but %1 were named: ").arg(files.size()) +
-                        files.join(QStringLiteral(", ")) + QStringLiteral("\n") + usage;
-        result.exitStatus = 2;
+        refuse(QStringLiteral("one file at most, but %1 were named: ").arg(files.size()) +
+               files.join(QStringLiteral(", ")));
     } else if (files.size() == 1) {
         result.file = files.constFirst();
     }

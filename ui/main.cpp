@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     Print(stdout, commandLine.output);
     Print(stderr, commandLine.errors);
     if (commandLine.exitStatus) return *commandLine.exitStatus;
+    if (commandLine.render) return RunRender(*commandLine.render);
 
     Application application(argc, argv);
     CloseOnSignals closeOnSignals;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "FileSupport.h"
+#include "GifFile.h"
+
+namespace life {
+
+// The frame as a PNG at path, written whole or not at all (AtomicFile):
+// indexed when it has at most 256 colours, else 8-bit RGB; lossless either
+// way. The reason names no file.
+FileResult WritePngFile(const std::string& path, const PixelFrame& frame);
+
+}  // namespace life

@@ -1,0 +1,29 @@
+#include "BoardExport.h"
+
+#include "PngFile.h"
+
+namespace {
+
+life::PixelFrame FrameOf(const life::BoardPicture& picture) {
+    return {picture.Pixels(), picture.Side(), picture.Side(), picture.Side()};
+}
+
+}  // namespace
+
+life::FileResult BoardAnimationFile::Begin(const std::string& path, int delayMilliseconds,
+                                           const life::BoardState& first) {
+    const auto colours = life::BoardColours(first);
+    return writer_.Begin(path, picture_.Side(), picture_.Side(), life::GifDelayCentiseconds(delayMilliseconds),
+                         colours);
+}
+
+life::FileResult BoardAnimationFile::Add(const life::BoardState& board) {
+    picture_.Paint(board);
+    return writer_.AddFrame(FrameOf(picture_));
+}
+
+life::FileResult WriteBoardPng(const std::string& path, const life::BoardState& board, int scale) {
+    life::BoardPicture picture(scale);
+    picture.Paint(board);
+    return life::WritePngFile(path, FrameOf(picture));
+}

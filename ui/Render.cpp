@@ -1,0 +1,132 @@
+#include "Render.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "BoardExport.h"
+#include "BoardFile.h"
+#include "Rule.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The temporary file of the render in progress, for the signal handler: a
+// fixed buffer, since the handler may use only what is async-signal-safe.
+char temporaryPath[4096];
+
+extern "C" void RemoveTemporaryAndDie(int signal) {
+    if (temporaryPath[0] != '\0') ::unlink(temporaryPath);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// While it lives, the named temporary file goes with the program on a signal
+// that ends it.
+class TemporaryGuard {
+public:
+    TemporaryGuard() {
+        struct sigaction action {};
+        action.sa_handler = RemoveTemporaryAndDie;
+        sigemptyset(&action.sa_mask);
+        for (int i = 0; i < Count; ++i) ::sigaction(Signals[i], &action, &old_[i]);
+    }
+    ~TemporaryGuard() {
+        Watch({});
+        for (int i = 0; i < Count; ++i) ::sigaction(Signals[i], &old_[i], nullptr);
+    }
+    void Watch(const std::string& path) {
+        temporaryPath[0] = '\0';
+        if (path.size() < sizeof temporaryPath) std::memcpy(temporaryPath, path.c_str(), path.size() + 1);
+    }
+
+private:
+    static constexpr int Count = 3;
+    static constexpr int Signals[Count] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction old_[Count];
+};
+
+// "generation 412 of 1000" on one line of a terminal, from a second on.
+class Progress {
+public:
+    Progress(std::FILE* errors, int total) : errors_(errors), total_(total), shown_(::isatty(::fileno(errors))) {}
+    ~Progress() { End(); }
+    // Ends the progress line, so that what follows starts a line of its own.
+    void End() {
+        if (printed_) std::fputs("\n", errors_);
+        printed_ = false;
+    }
+    void At(int generation) {
+        if (!shown_ || (generation & 15) != 0) return;
+        const auto now = Clock::now();
+        if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(100)) return;
+        last_ = now;
+        printed_ = true;
+        std::fprintf(errors_, "\rlife: rendering generation %d of %d", generation, total_);
+        std::fflush(errors_);
+    }
+
+private:
+    std::FILE* errors_;
+    int total_;
+    bool shown_, printed_ = false;
+    Clock::time_point start_ = Clock::now(), last_{};
+};
+
+life::FileResult RenderGif(const RenderRequest& request, life::BoardState& board, TemporaryGuard& guard,
+                           Progress& progress) {
+    BoardAnimationFile animation(request.scale);
+    life::FileResult result = animation.Begin(request.output, request.delay, board);
+    guard.Watch(animation.TemporaryPath());
+    for (int generation = 0; result && generation <= request.generations; ++generation) {
+        if (generation > 0) {
+            life::ComputeNextGeneration(board);
+            life::CommitNext(board);
+            ++board.IterationCount;
+        }
+        result = animation.Add(board);
+        progress.At(generation);
+    }
+    if (result) result = animation.Finish();
+    return result;
+}
+
+life::FileResult RenderPng(const RenderRequest& request, life::BoardState& board, Progress& progress) {
+    for (int generation = 1; generation <= request.generations; ++generation) {
+        life::ComputeNextGeneration(board);
+        life::CommitNext(board);
+        ++board.IterationCount;
+        progress.At(generation);
+    }
+    return WriteBoardPng(request.output, board, request.scale);
+}
+
+}  // namespace
+
+int RunRender(const RenderRequest& request, std::FILE* errors) {
+    // As Open places it: loaded as the memory at the board's alive value, then recalled.
+    life::BoardState board;
+    board.TailLength = board.PreviousTailLength = request.tail;
+    if (const life::FileResult loaded = life::LoadBoardFile(request.file, board.AliveValue(), board.MemoryGrid);
+        !loaded) {
+        std::fprintf(errors, "life: %s\n", loaded.Reason().c_str());
+        return 1;
+    }
+    board.CurrentGrid = board.NextGrid = board.MemoryGrid;
+
+    TemporaryGuard guard;
+    Progress progress(errors, request.generations);
+    const life::FileResult result = request.kind == RenderRequest::Kind::Gif
+                                        ? RenderGif(request, board, guard, progress)
+                                        : RenderPng(request, board, progress);
+    if (!result) {
+        progress.End();
+        std::fprintf(errors, "life: cannot write %s: %s\n", life::Quoted(request.output).c_str(),
+                     result.Reason().c_str());
+        return 1;
+    }
+    return 0;
+}
