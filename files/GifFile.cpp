@@ -139,16 +139,31 @@ struct GifEncoder::State {
         indices.resize(static_cast<std::size_t>(box.width) * box.height);
         const auto transparent = static_cast<GifPixelType>(palette.TransparentIndex());
         GifPixelType* out = indices.data();
-        for (int y = box.top; y < box.top + box.height; ++y)
+        for (int y = box.top; y < box.top + box.height; ++y) {
+            // An unchanged pixel may show through or be drawn again: drawn
+            // when that goes on with the run to its left, since longer runs
+            // compress better.
+            int left = transparent;
+            uint32_t leftColour = 0;
             for (int x = box.left; x < box.left + box.width; ++x) {
+                const uint32_t colour = frame.pixels[y * frame.stride + x] & Rgb;
                 if (Unchanged(frame, x, y)) {
-                    *out++ = transparent;
-                    continue;
+                    if (left == transparent || colour != leftColour) left = transparent;
+                } else {
+                    left = palette.Find(colour);
+                    if (left < 0) return false;
                 }
-                const int index = palette.Find(frame.pixels[y * frame.stride + x]);
-                if (index < 0) return false;
-                *out++ = static_cast<GifPixelType>(index);
+                leftColour = colour;
+                *out++ = static_cast<GifPixelType>(left);
             }
+            // And the same towards the left from a run's start.
+            const uint32_t* row = frame.pixels + y * frame.stride + box.left;
+            GifPixelType* indexRow = out - box.width;
+            for (int x = box.width - 2; x >= 0; --x)
+                if (indexRow[x] == transparent && indexRow[x + 1] != transparent &&
+                    ((row[x] ^ row[x + 1]) & Rgb) == 0)
+                    indexRow[x] = indexRow[x + 1];
+        }
         return true;
     }
 
