@@ -24,7 +24,8 @@ namespace {
 
 constexpr int Frames = 500;
 constexpr int Repetitions = 5;
-constexpr int MagickRepetitions = 3;
+// ImageMagick takes over a minute a run; one is enough against a ratio of tens.
+constexpr int MagickRepetitions = 1;
 using Clock = std::chrono::steady_clock;
 
 struct NoDisplay : life::BoardDisplay {
@@ -105,7 +106,20 @@ int main() {
         WritePng((folder / name).string(), frame);
     });
     const std::string theirs = (folder / "magick.gif").string();
-    const std::string command = "convert -delay 5 -loop 0 '" + (folder / "frame-*.png").string() +
+    // Debian's policy caps ImageMagick's pixel cache below the 1 GB its 500
+    // frames need at 16 bits a channel; a policy of its own raises the caps.
+    {
+        std::FILE* policy = std::fopen((folder / "policy.xml").c_str(), "w");
+        std::fputs("<policymap>\n"
+                   "  <policy domain=\"resource\" name=\"memory\" value=\"4GiB\"/>\n"
+                   "  <policy domain=\"resource\" name=\"map\" value=\"4GiB\"/>\n"
+                   "  <policy domain=\"resource\" name=\"area\" value=\"1GP\"/>\n"
+                   "  <policy domain=\"resource\" name=\"disk\" value=\"8GiB\"/>\n"
+                   "</policymap>\n",
+                   policy);
+        std::fclose(policy);
+    }
+    const std::string command = "MAGICK_CONFIGURE_PATH='" + folder.string() + "' convert -delay 5 -loop 0 '" + (folder / "frame-*.png").string() +
                                 "' -layers Optimize '" + theirs + "'";
     std::vector<double> magick;
     for (int repetition = 0; repetition < MagickRepetitions; ++repetition) {
@@ -122,7 +136,7 @@ int main() {
     std::filesystem::remove_all(folder);
 
     const double ourFps = Frames / Median(ours), theirFps = Frames / Median(magick);
-    std::printf("GIF of a random board at T = 50, %d frames of 500 x 500 (medians of %d and %d runs)\n", Frames,
+    std::printf("GIF of a random board at T = 50, %d frames of 500 x 500 (medians of %d runs, and %d of ImageMagick)\n", Frames,
                 Repetitions, MagickRepetitions);
     std::printf("  %-34s %10s %12s\n", "", "frames/s", "bytes");
     std::printf("  %-34s %10.0f %12zu\n", "ours (giflib)", ourFps, ourBytes);

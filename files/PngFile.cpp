@@ -39,7 +39,7 @@ bool Indexed(const PixelFrame& frame, std::vector<uint8_t>& indices, std::vector
 
 }  // namespace
 
-FileResult WritePngFile(const std::string& path, const PixelFrame& frame) {
+FileResult EncodePng(const PixelFrame& frame, std::string& bytes) {
     std::vector<uint8_t> pixels;
     std::vector<png_color> palette;
     png_image image{};
@@ -68,10 +68,16 @@ FileResult WritePngFile(const std::string& path, const PixelFrame& frame) {
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), rowBytes, colours))
         return FileResult::Failure(std::string("encoding the PNG failed: ") + image.message);
-    std::string bytes(size, '\0');
+    bytes.assign(size, '\0');
     if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), rowBytes, colours))
         return FileResult::Failure(std::string("encoding the PNG failed: ") + image.message);
     bytes.resize(size);
+    return FileResult::Success();
+}
+
+FileResult WritePngFile(const std::string& path, const PixelFrame& frame) {
+    std::string bytes;
+    if (FileResult encoded = EncodePng(frame, bytes); !encoded) return encoded;
     AtomicFile file;
     FileResult result = file.Create(path);
     if (result) result = file.Write(bytes);

@@ -12,4 +12,7 @@ namespace life {
 // way. The reason names no file.
 FileResult WritePngFile(const std::string& path, const PixelFrame& frame);
 
+// The bytes WritePngFile stores.
+FileResult EncodePng(const PixelFrame& frame, std::string& bytes);
+
 }  // namespace life

@@ -27,3 +27,9 @@ life::FileResult WriteBoardPng(const std::string& path, const life::BoardState& 
     picture.Paint(board);
     return life::WritePngFile(path, FrameOf(picture));
 }
+
+life::FileResult EncodeBoardPng(const life::BoardState& board, int scale, std::string& bytes) {
+    life::BoardPicture picture(scale);
+    picture.Paint(board);
+    return life::EncodePng(FrameOf(picture), bytes);
+}

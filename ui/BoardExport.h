@@ -30,3 +30,5 @@ private:
 };
 
 life::FileResult WriteBoardPng(const std::string& path, const life::BoardState& board, int scale = 1);
+// The bytes WriteBoardPng stores.
+life::FileResult EncodeBoardPng(const life::BoardState& board, int scale, std::string& bytes);

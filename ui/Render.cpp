@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "AtomicFile.h"
 #include "BoardExport.h"
 #include "BoardFile.h"
 #include "Rule.h"
@@ -38,15 +39,28 @@ public:
         Watch({});
         for (int i = 0; i < Count; ++i) ::sigaction(Signals[i], &old_[i], nullptr);
     }
+    // Call before the temporary file is made: the signals wait until Watch
+    // names it, so that none can come between.
+    void Hold() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : Signals) sigaddset(&held, signal);
+        ::sigprocmask(SIG_BLOCK, &held, &before_);
+        holding_ = true;
+    }
     void Watch(const std::string& path) {
         temporaryPath[0] = '\0';
         if (path.size() < sizeof temporaryPath) std::memcpy(temporaryPath, path.c_str(), path.size() + 1);
+        if (holding_) ::sigprocmask(SIG_SETMASK, &before_, nullptr);
+        holding_ = false;
     }
 
 private:
     static constexpr int Count = 3;
     static constexpr int Signals[Count] = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction old_[Count];
+    sigset_t before_;
+    bool holding_ = false;
 };
 
 // "generation 412 of 1000" on one line of a terminal, from a second on.
@@ -79,6 +93,7 @@ private:
 life::FileResult RenderGif(const RenderRequest& request, life::BoardState& board, TemporaryGuard& guard,
                            Progress& progress) {
     BoardAnimationFile animation(request.scale);
+    guard.Hold();
     life::FileResult result = animation.Begin(request.output, request.delay, board);
     guard.Watch(animation.TemporaryPath());
     for (int generation = 0; result && generation <= request.generations; ++generation) {
@@ -94,14 +109,25 @@ life::FileResult RenderGif(const RenderRequest& request, life::BoardState& board
     return result;
 }
 
-life::FileResult RenderPng(const RenderRequest& request, life::BoardState& board, Progress& progress) {
+life::FileResult RenderPng(const RenderRequest& request, life::BoardState& board, TemporaryGuard& guard,
+                           Progress& progress) {
     for (int generation = 1; generation <= request.generations; ++generation) {
         life::ComputeNextGeneration(board);
         life::CommitNext(board);
         ++board.IterationCount;
         progress.At(generation);
     }
-    return WriteBoardPng(request.output, board, request.scale);
+    std::string bytes;
+    life::FileResult result = EncodeBoardPng(board, request.scale, bytes);
+    life::AtomicFile file;
+    if (result) {
+        guard.Hold();
+        result = file.Create(request.output);
+        guard.Watch(file.TemporaryPath());
+    }
+    if (result) result = file.Write(bytes);
+    if (result) result = file.Commit();
+    return result;
 }
 
 }  // namespace
@@ -121,7 +147,7 @@ int RunRender(const RenderRequest& request, std::FILE* errors) {
     Progress progress(errors, request.generations);
     const life::FileResult result = request.kind == RenderRequest::Kind::Gif
                                         ? RenderGif(request, board, guard, progress)
-                                        : RenderPng(request, board, progress);
+                                        : RenderPng(request, board, guard, progress);
     if (!result) {
         progress.End();
         std::fprintf(errors, "life: cannot write %s: %s\n", life::Quoted(request.output).c_str(),

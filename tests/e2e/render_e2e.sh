@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# life --render without any display: a table of bad inputs, each with its
+# status, its reason and no file left behind; pictures that are written; a
+# render ended by a signal leaves nothing; progress shows on a terminal.
+set -euo pipefail
+program=$1
+source "$(dirname "$0")/session.sh"
+command -v identify >/dev/null || { echo "SKIPPED: identify (imagemagick) is not installed"; exit 77; }
+
+render() {
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@"
+}
+cd "$work"
+printf 'x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n' >glider.rle
+printf 'x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n' >highlife.rle
+mkdir folder
+# Nothing but these may be in the folder after a case.
+listing() { find . -mindepth 1 -not -name err -not -name out | sort; }
+before=$(listing)
+
+# name | arguments | status | text on standard error
+cases=(
+    "unknown kind|--render out.jpg glider.rle|2|.gif or a .png"
+    "no kind at all|--render out glider.rle|2|.gif or a .png"
+    "no file|--render out.gif|2|one file, but 0"
+    "two files|--render out.gif glider.rle glider.rle|2|one file, but 2"
+    "no output|glider.rle --render|2|Missing value"
+    "tail above 100|--render out.gif --tail 101 glider.rle|2|--tail takes a whole number from 0 to 100"
+    "negative tail|--render out.gif --tail=-1 glider.rle|2|--tail takes"
+    "scale 0|--render out.gif --scale 0 glider.rle|2|--scale takes a whole number from 1 to 8"
+    "scale 9|--render out.png --scale 9 glider.rle|2|--scale takes"
+    "generations not a number|--render out.gif --generations ten glider.rle|2|--generations takes"
+    "too many generations|--render out.gif --generations 1000001 glider.rle|2|from 0 to 1000000"
+    "delay past a GIF's|--render out.gif --delay 655351 glider.rle|2|--delay takes"
+    "option without --render|--tail 5 glider.rle|2|--tail needs --render"
+    "missing file|--render out.gif none.rle|1|cannot load \"none.rle\""
+    "refused file|--render out.gif highlife.rle|1|highlife.rle"
+    "missing folder|--render nowhere/out.gif glider.rle|1|cannot write \"nowhere/out.gif\": cannot create a file"
+    "output is a folder|--render folder.gif glider.rle|1|it is a folder"
+    "unwritable folder|--render /proc/out.png glider.rle|1|cannot write \"/proc/out.png\""
+)
+mkdir folder.gif
+before=$(listing)
+for row in "${cases[@]}"; do
+    IFS='|' read -r name arguments status errors <<<"$row"
+    read -ra args <<<"$arguments"
+    code=0
+    render "${args[@]}" >out 2>err || code=$?
+    [ "$code" = "$status" ] || fail "$name: status $code, not $status: $(cat err)"
+    grep -qF -- "$errors" err || fail "$name: standard error lacks '$errors': $(cat err)"
+    [ ! -s out ] || fail "$name: printed on standard output: $(cat out)"
+    [ "$(listing)" = "$before" ] || fail "$name: left files behind: $(listing | tr '\n' ' ')"
+    echo "$name: status $code, $(head -1 err)"
+done
+
+# Written: 11 frames of 40 ms, looping; a PNG of 1000 × 1000.
+render --render glider.gif --generations 10 --delay 40 glider.rle
+[ "$(identify glider.gif | wc -l)" = 11 ] || fail "the GIF does not hold 11 frames: $(identify glider.gif | wc -l)"
+[ "$(identify -format '%T %wx%h ' glider.gif[0])" = "4 500x500 " ] || fail "frame 0: $(identify -format '%T %wx%h' glider.gif[0])"
+render --render glider.png --generations 4 --scale 2 --tail 0 glider.rle
+[ "$(identify -format '%wx%h' glider.png)" = 1000x1000 ] || fail "the PNG is $(identify -format '%wx%h' glider.png)"
+echo "written: glider.gif (11 frames of 40 ms), glider.png (1000 x 1000)"
+
+# Ended by a signal in the middle: neither the picture nor a temporary file.
+for signal in TERM INT; do
+    before=$(listing)
+    # env execs the program, so that $! is the program itself.
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --render long.gif --generations 1000000 \
+        --scale 8 glider.rle 2>err &
+    pid=$!
+    pids+=("$pid")
+    temporary_exists() { compgen -G '.long.gif.*' >/dev/null; }
+    wait_for 10 "no temporary file appeared" temporary_exists
+    kill -"$signal" "$pid"
+    code=0
+    wait "$pid" || code=$?
+    [ "$code" -gt 128 ] || fail "SIG$signal: status $code"
+    [ "$(listing)" = "$before" ] || fail "SIG$signal left files: $(listing | tr '\n' ' ')"
+    echo "SIG$signal in the middle: status $code, nothing left"
+done
+
+# On a terminal a render of over a second says how far it is.
+if command -v script >/dev/null; then
+    script -qec "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '$program' --render slow.gif --generations 500 --scale 4 glider.rle" /dev/null >terminal
+    grep -q "rendering generation" terminal || fail "no progress on a terminal: $(cat terminal)"
+    render --render slow.gif --generations 500 --scale 4 glider.rle 2>err
+    [ ! -s err ] || fail "progress on standard error that is not a terminal: $(cat err)"
+    echo "progress: on a terminal only"
+fi
