@@ -108,12 +108,12 @@ private:
     };
 
     HistoryState Capture(const BoardState& board, const HistoryState* previous) const;
-    HistoryState StateAt(Position at) const;
+    static HistoryState StoredParts(const Segment& segment, int64_t generation);
+    void Materialize(Position at, BoardState& out) const;
     void Restore(Position at, BoardState& board);
     void Truncate();
     void Trim();
     bool SameAsCurrent(const BoardState& board) const;
-    bool StartsGroup(Position at) const;
     Position Before(Position at) const;
     Position GroupStart(Position at) const;
     Position GroupEnd(Position at) const;
