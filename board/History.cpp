@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -121,12 +122,12 @@ struct History::Segment {
     std::shared_ptr<const GridBlob> generationMemory;
     // keyframes[i] holds generation (i + 1) × KeyframeInterval, where
     // NextGrid equals CurrentGrid.
-    std::vector<std::shared_ptr<const GridBlob>> keyframes;
+    std::deque<std::shared_ptr<const GridBlob>> keyframes;
     // Generations (1 … generations) that begin an undo step, ascending.
     std::vector<int64_t> groupStarts;
 
     size_t Bookkeeping() const {
-        return sizeof(Segment) + keyframes.capacity() * sizeof(keyframes[0]) +
+        return sizeof(Segment) + keyframes.size() * sizeof(keyframes[0]) +
                groupStarts.capacity() * sizeof(int64_t);
     }
 };
@@ -402,7 +403,7 @@ void History::Trim() {
             first.base.current = first.base.next = first.keyframes.front();
             first.base.memory = first.generationMemory;
             first.base.iterationCount = AddWrapping(first.base.iterationCount, KeyframeInterval);
-            first.keyframes.erase(first.keyframes.begin());
+            first.keyframes.pop_front();
             first.generations -= KeyframeInterval;
             // An undo step that began among the dropped generations now begins at the base.
             auto& starts = first.groupStarts;

@@ -45,7 +45,7 @@ public:
         Stroke,      // cells drawn in one drag are one undo step
     };
 
-    static constexpr int KeyframeInterval = 256;
+    static constexpr int KeyframeInterval = 128;
     static constexpr size_t DefaultBudget = size_t{56} << 20;
 
     explicit History(size_t byteBudget = DefaultBudget);

@@ -224,7 +224,7 @@ const Script Scripts[] = {
     {"NothingToUndoOrRedo", "u u y y b"},
     {"DeadOnADeadBoardIsNoChange", "d d d u u y"},
     {"LongRunAcrossKeyframes", "R 700 b b b u y b b p p u"},
-    {"StepsAcrossKeyframes", "R 255 p p b b b p u u u y y y"},
+    {"StepsAcrossKeyframes", "R 127 p p b b b p u u u y y y"},
     {"EditInsideALongRun", "R 300 f 10 10 R 300 u b u y y"},
 };
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QContextMenuEvent>
 #include <QSignalBlocker>
@@ -26,6 +27,7 @@
 TForm1* Form1 = nullptr;
 life::BoardState Board;
 life::History BoardHistory;
+bool RecordingGenerations = true;
 
 namespace {
 
@@ -164,7 +166,7 @@ void StepOnce(ScreenRefresh refresh) {
     life::ComputeNextGeneration(Board);
     life::PaintChanges(Form1->PaintBox1->canvas(), Board);
     life::CommitNext(Board);
-    BoardHistory.RecordGeneration(Board, generationStartsGroup);
+    if (RecordingGenerations) BoardHistory.RecordGeneration(Board, generationStartsGroup);
     generationStartsGroup = false;
     ShowIterationCount(Board.IterationCount);
     if (refresh == ScreenRefresh::Now || Board.StepDelay > 0)
@@ -371,6 +373,16 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
                           : (focusWidget() ? focusWidget() : this)->mapToGlobal(QPoint(4, 4));
     ContextMenu->popup(at);
     event->accept();
+}
+
+// The Menu key and Shift+F10 that no control took; the counter box has a
+// menu of its own.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (!menuKey || focusWidget() == EditIterations) return QWidget::keyPressEvent(event);
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos(), event->modifiers());
+    contextMenuEvent(&request);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

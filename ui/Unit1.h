@@ -93,6 +93,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Right click outside the board, the Menu key or Shift+F10.
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // One local file dropped on the window opens as Open does.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -114,6 +115,8 @@ private:
 extern TForm1* Form1;
 extern life::BoardState Board;
 extern life::History BoardHistory;
+// Whether steps are recorded in BoardHistory; off only to measure what recording costs.
+extern bool RecordingGenerations;
 
 // The window module's operations on Board, drawing on Form1.
 enum class ScreenRefresh { Now, AtFramePace };
