@@ -830,8 +830,9 @@ protected:
         if (Chance(30) || QApplication::focusWidget() == form->EditIterations)
             controls[Uniform(0, static_cast<int>(std::size(controls)) - 1)]->setFocus(Qt::TabFocusReason);
         // The keyboard comes back to the window as a window-system event after a dialog.
-        if (QApplication::activeWindow() != form.get())
+        if (QApplication::activeWindow() != form.get()) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(form.get())) << "the window never got the keyboard back";
+        }
         QWidget* target = QApplication::focusWidget();
         QTest::keySequence(target ? target : form.get(), keys);
     }
