@@ -35,6 +35,7 @@ void BM_RunLoopAtDelayZero(benchmark::State& state) {
     PaintCounter counter;
     form.PaintBox1->installEventFilter(&counter);
     const int runMilliseconds = static_cast<int>(state.range(0));
+    RecordingGenerations = state.range(1) != 0;
     double generations = 0, frames = 0;
     uint32_t seed = 1;
     for (auto _ : state) {
@@ -51,9 +52,17 @@ void BM_RunLoopAtDelayZero(benchmark::State& state) {
     }
     state.counters["generations/s"] = benchmark::Counter(generations, benchmark::Counter::kIsRate);
     state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.SetLabel(QGuiApplication::platformName().toStdString());
+    state.SetLabel(QGuiApplication::platformName().toStdString() +
+                   (RecordingGenerations ? ", history on" : ", history off"));
+    RecordingGenerations = true;
 }
-BENCHMARK(BM_RunLoopAtDelayZero)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// The second argument turns the history's recording of generations on (1) or off (0).
+BENCHMARK(BM_RunLoopAtDelayZero)
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -45,7 +45,7 @@ public:
         Stroke,      // cells drawn in one drag are one undo step
     };
 
-    static constexpr int KeyframeInterval = 256;
+    static constexpr int KeyframeInterval = 128;
     static constexpr size_t DefaultBudget = size_t{56} << 20;
 
     explicit History(size_t byteBudget = DefaultBudget);
@@ -108,12 +108,12 @@ private:
     };
 
     HistoryState Capture(const BoardState& board, const HistoryState* previous) const;
-    HistoryState StateAt(Position at) const;
+    static HistoryState StoredParts(const Segment& segment, int64_t generation);
+    void Materialize(Position at, BoardState& out) const;
     void Restore(Position at, BoardState& board);
     void Truncate();
     void Trim();
     bool SameAsCurrent(const BoardState& board) const;
-    bool StartsGroup(Position at) const;
     Position Before(Position at) const;
     Position GroupStart(Position at) const;
     Position GroupEnd(Position at) const;

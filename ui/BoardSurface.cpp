@@ -1,5 +1,6 @@
 #include "BoardSurface.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -87,4 +88,11 @@ void BoardSurface::paintEvent(QPaintEvent* event) {
 void BoardSurface::mousePressEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     emit mouseDown(event->button(), event->modifiers(), WholePixel(p.x()), WholePixel(p.y()));
+}
+
+void BoardSurface::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Mouse)
+        event->accept();
+    else
+        event->ignore();
 }

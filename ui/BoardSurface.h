@@ -41,6 +41,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A right click on the board stamps; only the keyboard's menu request
+    // goes on to the window.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void Allocate(int scale);

@@ -14,6 +14,8 @@ QList<QKeySequence> PasteKeys() {
 
 QList<QKeySequence> CopyKeys() { return {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}; }
 
+bool ClipboardHasText() { return !QGuiApplication::clipboard()->text().isEmpty(); }
+
 bool PasteBoard(Prompts& prompts) {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty()) {

@@ -10,6 +10,8 @@ class Prompts;
 QList<QKeySequence> PasteKeys();
 QList<QKeySequence> CopyKeys();
 
+bool ClipboardHasText();
+
 // Reads the clipboard's text exactly as Open reads a file: a memory file or a
 // pattern. On success it becomes the memory and is recalled, as Open does; a
 // clipboard without text, or text that does not load, changes nothing and

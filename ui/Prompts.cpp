@@ -9,6 +9,13 @@
 
 namespace {
 
+// A window manager hands the keyboard back to the window a dialog came from;
+// without one (a bare X server, the offscreen platform) it would stay with the
+// hidden dialog and the window's keys would do nothing.
+void ReturnKeyboard(QWidget* owner) {
+    if (owner && owner->isVisible()) owner->window()->activateWindow();
+}
+
 // The file-name completer lists a folder once it has been read, which can be
 // after the dialog has closed; its popup then comes up on its own over the
 // window and stays. So the completer serves the name box only while the
@@ -25,6 +32,7 @@ std::optional<std::string> ChooseFile(QFileDialog* dialog) {
         completer->popup()->hide();
         name->setCompleter(nullptr);
     }
+    ReturnKeyboard(dialog->parentWidget());
     if (!accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
     return QFile::encodeName(dialog->selectedFiles().constFirst()).toStdString();
 }
@@ -39,4 +47,5 @@ std::optional<std::string> DialogPrompts::FileToSave() { return ChooseFile(saveD
 
 void DialogPrompts::ShowFailure(const std::string& title, const std::string& reason) {
     QMessageBox::warning(owner_, QString::fromStdString(title), QString::fromLocal8Bit(reason));
+    ReturnKeyboard(owner_);
 }

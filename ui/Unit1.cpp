@@ -4,9 +4,12 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
-#include <QShortcut>
+#include <QContextMenuEvent>
+#include <QSignalBlocker>
 #include <QShowEvent>
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -23,8 +26,14 @@
 
 TForm1* Form1 = nullptr;
 life::BoardState Board;
+life::History BoardHistory;
+bool RecordingGenerations = true;
 
 namespace {
+
+// A Step, and the first generation of each run, begin an undo step of their
+// own; the rest of a run joins its first.
+bool generationStartsGroup = true;
 
 const QColor PanelColour(255, 128, 64);      // 0x4080FF
 const QColor SelectedColour(244, 227, 162);  // 0xA2E3F4
@@ -131,6 +140,24 @@ void PaintBoard() {
 void ResetBoard(life::ResetMode mode) {
     FormDisplay display;
     life::ResetBoard(Board, mode, display);
+    RecordBoardChange();
+}
+
+void RecordBoardChange(life::History::Merge merge) { BoardHistory.RecordChange(Board, merge); }
+
+void MoveThroughHistory(HistoryMove move) {
+    Form1->ButtonStopClick();
+    if ((BoardHistory.*move)(Board)) ShowRestoredBoard();
+}
+
+void ShowRestoredBoard() {
+    {
+        // The bar follows the tail length without changing the board again.
+        const QSignalBlocker quiet(Form1->TrackBarTail);
+        Form1->TrackBarTail->setValue(Board.TailLength);
+    }
+    ShowIterationCount(Board.IterationCount);
+    PaintBoard();
 }
 
 void StepOnce(ScreenRefresh refresh) {
@@ -139,6 +166,8 @@ void StepOnce(ScreenRefresh refresh) {
     life::ComputeNextGeneration(Board);
     life::PaintChanges(Form1->PaintBox1->canvas(), Board);
     life::CommitNext(Board);
+    if (RecordingGenerations) BoardHistory.RecordGeneration(Board, generationStartsGroup);
+    generationStartsGroup = false;
     ShowIterationCount(Board.IterationCount);
     if (refresh == ScreenRefresh::Now || Board.StepDelay > 0)
         Form1->PaintBox1->Present();
@@ -171,7 +200,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     SetColour(this, PanelColour);
     setGeometry(183, 77, 670, 531);
     CreateControls();
+    CreateActions();
     ConnectEvents();
+    BoardHistory.Start(Board);
     setAcceptDrops(true);
 }
 
@@ -284,11 +315,74 @@ void TForm1::ConnectEvents() {
     connect(ImageRabbit, &PictureLabel::clicked, this, &TForm1::ImageRabbitClick);
     connect(ButtonOpen, &QPushButton::clicked, this, &TForm1::ButtonOpenClick);
     connect(ButtonSave, &QPushButton::clicked, this, &TForm1::ButtonSaveClick);
-    // Window-wide; a text box with the focus keeps these keys for its own text.
-    for (const QKeySequence& key : PasteKeys())
-        connect(new QShortcut(key, this), &QShortcut::activated, this, &TForm1::ActionPasteExecute);
-    for (const QKeySequence& key : CopyKeys())
-        connect(new QShortcut(key, this), &QShortcut::activated, this, &TForm1::ActionCopyExecute);
+    connect(ActionUndo, &QAction::triggered, this, &TForm1::ActionUndoExecute);
+    connect(ActionRedo, &QAction::triggered, this, &TForm1::ActionRedoExecute);
+    connect(ActionBack, &QAction::triggered, this, &TForm1::ActionBackExecute);
+    connect(ActionForward, &QAction::triggered, this, &TForm1::ActionForwardExecute);
+    connect(ActionCopy, &QAction::triggered, this, &TForm1::ActionCopyExecute);
+    connect(ActionPaste, &QAction::triggered, this, &TForm1::ActionPasteExecute);
+}
+
+// Window-wide keys; a text box with the focus keeps those it edits with.
+void TForm1::CreateActions() {
+    const auto make = [this](const char* name, const char* text, const QList<QKeySequence>& keys) {
+        auto* action = new QAction(QString::fromLatin1(text), this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        addAction(action);
+        return action;
+    };
+    ActionUndo = make("ActionUndo", "Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    ActionRedo = make("ActionRedo", "Redo",
+                      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    ActionBack = make("ActionBack", "Back one generation", {QKeySequence(Qt::CTRL | Qt::Key_Left)});
+    ActionForward = make("ActionForward", "Forward one generation", {QKeySequence(Qt::CTRL | Qt::Key_Right)});
+    ActionCopy = make("ActionCopy", "Copy", CopyKeys());
+    ActionPaste = make("ActionPaste", "Paste", PasteKeys());
+    ContextMenu = new QMenu(this);
+    ContextMenu->setObjectName(QStringLiteral("ContextMenu"));
+    ContextMenu->addActions({ActionUndo, ActionRedo});
+    ContextMenu->addSeparator();
+    ContextMenu->addActions({ActionBack, ActionForward});
+    ContextMenu->addSeparator();
+    ContextMenu->addActions({ActionCopy, ActionPaste});
+    connect(ContextMenu, &QMenu::aboutToShow, this, &TForm1::UpdateMenu);
+    // Disabled only while the menu shows, so that the keys always work.
+    connect(ContextMenu, &QMenu::aboutToHide, this, [this] {
+        for (QAction* action : ContextMenu->actions()) action->setEnabled(true);
+    });
+}
+
+// What can do nothing now is shown disabled.
+void TForm1::UpdateMenu() {
+    bool anyAlive = false;
+    const int32_t alive = Board.AliveValue();
+    for (const auto& column : Board.CurrentGrid)
+        anyAlive = anyAlive || std::find(column.begin(), column.end(), alive) != column.end();
+    ActionUndo->setEnabled(BoardHistory.CanUndo());
+    ActionRedo->setEnabled(BoardHistory.CanRedo());
+    ActionBack->setEnabled(BoardHistory.CanBack());
+    ActionForward->setEnabled(true);
+    ActionCopy->setEnabled(anyAlive);
+    ActionPaste->setEnabled(ClipboardHasText());
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse
+                          ? event->globalPos()
+                          : (focusWidget() ? focusWidget() : this)->mapToGlobal(QPoint(4, 4));
+    ContextMenu->popup(at);
+    event->accept();
+}
+
+// The Menu key and Shift+F10 that no control took; the counter box has a
+// menu of its own.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (!menuKey || focusWidget() == EditIterations) return QWidget::keyPressEvent(event);
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos(), event->modifiers());
+    contextMenuEvent(&request);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -328,6 +422,8 @@ void TForm1::dropEvent(QDropEvent* event) {
 void TForm1::FormShow() {
     life::SeedRandom();
     ResetBoard(life::ResetRandom);
+    // The first board is where the past begins.
+    BoardHistory.Start(Board);
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {
@@ -352,12 +448,14 @@ void TForm1::ShowTailControls(bool shown) {
 void TForm1::ButtonRunClick() {
     ShowTailControls(false);
     Board.StopRequested = false;
+    generationStartsGroup = true;
     RunLoop();
 }
 
 void TForm1::ButtonStepClick() {
     ShowTailControls(true);
     Board.StopRequested = true;
+    generationStartsGroup = true;
     StepOnce();
 }
 
@@ -386,12 +484,20 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, i
     MouseDownOnBoard(Button, X, Y);
 }
 
-void TForm1::TrackBarTailChange() { life::ChangeTailLength(Board, TrackBarTail->value()); }
+void TForm1::TrackBarTailChange() {
+    life::ChangeTailLength(Board, TrackBarTail->value());
+    RecordBoardChange(life::History::Merge::TailLength);
+}
 
 void TForm1::ButtonSaveClick() { SaveMemoryFile(*prompts_); }
 void TForm1::ButtonOpenClick() { OpenMemoryFile(*prompts_); }
 void TForm1::ActionPasteExecute() { PasteBoard(*prompts_); }
 void TForm1::ActionCopyExecute() { CopyBoard(); }
+void TForm1::ActionUndoExecute() { MoveThroughHistory(&life::History::Undo); }
+void TForm1::ActionRedoExecute() { MoveThroughHistory(&life::History::Redo); }
+void TForm1::ActionBackExecute() { MoveThroughHistory(&life::History::Back); }
+// The next generation, exactly as Step computes it.
+void TForm1::ActionForwardExecute() { ButtonStepClick(); }
 
 void MouseDownOnBoard(Qt::MouseButton button, int X, int Y) {
     // Presses can arrive from outside the surface while the mouse is grabbed.
@@ -399,10 +505,12 @@ void MouseDownOnBoard(Qt::MouseButton button, int X, int Y) {
     const int x = X / life::CellPixels, y = Y / life::CellPixels;
     if (button == Qt::LeftButton) {
         life::ToggleCell(Board, x, y);
+        RecordBoardChange();
         PaintBoard();
     } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
         if (!life::InsideStampBounds(x, y)) return;
         life::StampPattern(Board, x, y);
+        RecordBoardChange();
         PaintBoard();
         // Inside a run the loop goes on to the next step and its sleep as
         // soon as this returns; what is pending (the screen's update among

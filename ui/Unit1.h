@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QAction>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QWidget>
@@ -13,6 +15,7 @@
 
 #include "BoardState.h"
 #include "BoardSurface.h"
+#include "History.h"
 #include "PictureLabel.h"
 #include "Prompts.h"
 
@@ -47,6 +50,15 @@ public:
     QFileDialog* OpenDialog1;
     QFileDialog* SaveDialog1;
 
+    // The window's own keys, and the context menu that lists them.
+    QAction* ActionUndo;
+    QAction* ActionRedo;
+    QAction* ActionBack;
+    QAction* ActionForward;
+    QAction* ActionCopy;
+    QAction* ActionPaste;
+    QMenu* ContextMenu;
+
 public slots:
     void FormShow();
     void FormPaint();
@@ -65,6 +77,10 @@ public slots:
     void ButtonOpenClick();
     void ActionPasteExecute();
     void ActionCopyExecute();
+    void ActionUndoExecute();
+    void ActionRedoExecute();
+    void ActionBackExecute();
+    void ActionForwardExecute();
 
     // Where the window asks for files and tells of failures; nullptr restores
     // the real dialogs. The window does not own a prompts object set here.
@@ -75,12 +91,17 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Right click outside the board, the Menu key or Shift+F10.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // One local file dropped on the window opens as Open does.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
+    void CreateActions();
+    void UpdateMenu();
     void ConnectEvents();
     void DescribeControls();
     void ShowTailControls(bool shown);
@@ -93,6 +114,9 @@ private:
 // The one window and the one board of the program.
 extern TForm1* Form1;
 extern life::BoardState Board;
+extern life::History BoardHistory;
+// Whether steps are recorded in BoardHistory; off only to measure what recording costs.
+extern bool RecordingGenerations;
 
 // The window module's operations on Board, drawing on Form1.
 enum class ScreenRefresh { Now, AtFramePace };
@@ -105,6 +129,14 @@ void StepOnce(ScreenRefresh refresh = ScreenRefresh::Now);
 // position outside the surface changes nothing.
 void MouseDownOnBoard(Qt::MouseButton button, int X, int Y);
 void RunLoop();
+// Records the board as it now stands as a change for undo.
+void RecordBoardChange(life::History::Merge merge = life::History::Merge::None);
+// Ends a run as Stop does, then moves through the history; the board, the
+// counter and the tail bar show the point moved to.
+using HistoryMove = bool (life::History::*)(life::BoardState&);
+void MoveThroughHistory(HistoryMove move);
+// Shows the board after a jump in time: counter, tail bar and a full repaint.
+void ShowRestoredBoard();
 void SaveMemoryFile(Prompts& prompts);
 void OpenMemoryFile(Prompts& prompts);
 // Loads the file at path as Open does, from the dialog, the command line or a

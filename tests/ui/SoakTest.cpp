@@ -14,12 +14,14 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "MemoryFile.h"
 #include "Random.h"
+#include "Rule.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 
@@ -133,6 +135,10 @@ enum class Action {
     OpenCancelled,
     OpenDamaged,
     OpenPattern,
+    Undo,
+    Redo,
+    Back,
+    Forward,
 };
 
 struct Choice {
@@ -162,6 +168,10 @@ const Choice Choices[] = {
     {Action::OpenCancelled, "Open, cancelled", 1},
     {Action::OpenDamaged, "Open a damaged file", 1},
     {Action::OpenPattern, "Open a pattern", 1},
+    {Action::Undo, "Undo", 5},
+    {Action::Redo, "Redo", 3},
+    {Action::Back, "Back", 4},
+    {Action::Forward, "Forward", 2},
 };
 
 // What the test expects of the program, kept apart from the program's state.
@@ -190,12 +200,16 @@ protected:
         PassedOnMessages = qInstallMessageHandler(DropDialogSizeHintWarning);
         WindowTest::SetUp();
         form->SetPrompts(nullptr);  // the real dialogs, answered as a user would
+        form->activateWindow();     // for the window's keys
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         seed = FromEnvironment("LIFE_SOAK_SEED", DefaultSeed);
         target = static_cast<long>(FromEnvironment("LIFE_SOAK_ACTIONS", DefaultActions));
         random.seed(seed);
         life::SeedRandomWith(static_cast<uint32_t>(seed));  // random boards replay too
         expected.memory = Board.MemoryGrid;
         countAtCheck = Board.IterationCount;
+        line.emplace_back(Board, 0, 0);
+        count.push_back(Board.IterationCount);
         const QByteArray zeros = QByteArray("0 ").repeated(9999);
         damaged = {
             {"empty.txt", ""},
@@ -282,7 +296,12 @@ protected:
             case Action::OpenCancelled: OpenCancelled(before); break;
             case Action::OpenDamaged: OpenDamaged(before); break;
             case Action::OpenPattern: OpenPattern(); break;
+            case Action::Undo: Undo(before); break;
+            case Action::Redo: Redo(before); break;
+            case Action::Back: Back(before); break;
+            case Action::Forward: Forward(before); break;
         }
+        Remember(action, before);
         CheckInvariants();
     }
 
@@ -331,6 +350,9 @@ protected:
     // a nested Run among them now and then, then Stop or Step, or a last
     // nested Run whose Stop or Step must end this run as well.
     void Run() {
+        // The run's generations make an undo step of their own.
+        CutAtBack(Board);
+        CloseGenerations(Board);
         const int32_t countAtStart = Board.IterationCount;
         if (countAtStart == 0) expected.memory = Board.CurrentGrid;
         expected.running = true;
@@ -641,6 +663,246 @@ protected:
         ExpectBoardUnchanged(before);
     }
 
+
+    // --- The past as the user made it ------------------------------------------
+    // A mark is the state at the end of each undo step the test has seen, with
+    // the generations the step holds (0 for a change) and the generations Back
+    // can walk from it. Generations a run computes between two marks are not
+    // seen one by one; they become a mark of their own when the next step begins.
+    // The newest marks keep the whole state, to say what differs; every mark
+    // keeps a fingerprint of it, so that the test stays small over a long session.
+    struct Mark {
+        Mark(const life::BoardState& board, int32_t generations, int64_t backable)
+            : fingerprint(Fingerprint(board)),
+              state(std::make_unique<life::BoardState>(board)),
+              generations(generations),
+              backable(backable) {}
+        void Set(const life::BoardState& board) {
+            fingerprint = Fingerprint(board);
+            state = std::make_unique<life::BoardState>(board);
+        }
+        uint64_t fingerprint;
+        std::unique_ptr<life::BoardState> state;
+        int32_t generations = 0;
+        int64_t backable = 0;
+    };
+    static constexpr size_t WholeMarks = 200;
+
+    static uint64_t Fingerprint(const life::BoardState& board) {
+        uint64_t hash = 14695981039346656037ull;
+        const auto add = [&hash](const void* data, size_t size) {
+            for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
+        };
+        add(&board.CurrentGrid, sizeof(life::CellGrid));
+        add(&board.NextGrid, sizeof(life::CellGrid));
+        add(&board.MemoryGrid, sizeof(life::CellGrid));
+        add(&board.IterationCount, sizeof(int32_t));
+        add(&board.TailLength, sizeof(int32_t));
+        add(&board.PreviousTailLength, sizeof(int32_t));
+        return hash;
+    }
+
+    void Push(const life::BoardState& board, int32_t generations, int64_t backable) {
+        line.emplace_back(board, generations, backable);
+        count.push_back(board.IterationCount);
+        ++at;
+        if (line.size() > WholeMarks) line[line.size() - 1 - WholeMarks].state.reset();
+    }
+
+    ::testing::AssertionResult BoardIs(const Mark& mark) {
+        if (mark.state) return BoardIs(*mark.state);
+        if (Fingerprint(Board) == mark.fingerprint) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the board is not the one of that point";
+    }
+
+    static bool SameState(const life::BoardState& a, const life::BoardState& b) {
+        return a.CurrentGrid == b.CurrentGrid && a.NextGrid == b.NextGrid && a.MemoryGrid == b.MemoryGrid &&
+               a.IterationCount == b.IterationCount && a.TailLength == b.TailLength &&
+               a.PreviousTailLength == b.PreviousTailLength;
+    }
+
+    ::testing::AssertionResult BoardIs(const life::BoardState& expected) {
+        std::string what;
+        if (auto d = life::testing::GridDifference(Board.CurrentGrid, expected.CurrentGrid); !d.empty())
+            what += "CurrentGrid: " + d + "; ";
+        if (auto d = life::testing::GridDifference(Board.NextGrid, expected.NextGrid); !d.empty())
+            what += "NextGrid: " + d + "; ";
+        if (auto d = life::testing::GridDifference(Board.MemoryGrid, expected.MemoryGrid); !d.empty())
+            what += "MemoryGrid: " + d + "; ";
+        if (Board.IterationCount != expected.IterationCount)
+            what += "count " + std::to_string(Board.IterationCount) + ", not " +
+                    std::to_string(expected.IterationCount) + "; ";
+        if (Board.TailLength != expected.TailLength || Board.PreviousTailLength != expected.PreviousTailLength)
+            what += "tail " + std::to_string(Board.TailLength) + ", not " + std::to_string(expected.TailLength);
+        if (what.empty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << what;
+    }
+
+    // The generations computed since the last mark, up to `now`, end their undo step.
+    void CloseGenerations(const life::BoardState& now) {
+        if (offset > 0 || now.IterationCount == count[at]) return;
+        const int32_t generations = now.IterationCount - count[at];
+        const int64_t backable = line[at].backable + generations;
+        Truncate();
+        Push(now, generations, backable);
+        lastWasTail = false;
+    }
+
+    // A new step after Back cuts the step it is in at the point on screen.
+    void Truncate() {
+        line.erase(line.begin() + static_cast<std::ptrdiff_t>(at) + 1, line.end());
+        count.resize(at + 1);
+    }
+
+    void CutAtBack(const life::BoardState& now) {
+        Truncate();
+        if (offset == 0) return;
+        Mark& cut = line[at];
+        cut.Set(now);
+        count[at] = now.IterationCount;
+        cut.generations -= static_cast<int32_t>(offset);
+        cut.backable -= offset;
+        offset = 0;
+    }
+
+    void Remember(Action action, const life::BoardState& before) {
+        switch (action) {
+            case Action::Step:
+            case Action::Forward:
+                CloseGenerations(before);
+                CutAtBack(before);
+                Push(Board, 1, line[at].backable + 1);
+                lastWasTail = false;
+                break;
+            case Action::Undo:
+            case Action::Redo:
+            case Action::Back:
+            case Action::Run:
+            case Action::Stop:
+            case Action::Glider:
+            case Action::Rabbits:
+            case Action::SpeedBar:
+            case Action::Save:
+            case Action::SaveCancelled:
+            case Action::OpenCancelled:
+            case Action::OpenDamaged:
+                break;
+            default: {
+                // Everything else is a change when it changed the board.
+                if (SameState(Board, before)) break;
+                const bool tail = action == Action::TailBar;
+                if (tail && lastWasTail && offset == 0 && at + 1 == line.size() && at > 0 &&
+                    before.IterationCount == count[at]) {
+                    line[at].Set(Board);
+                    break;
+                }
+                CloseGenerations(before);
+                CutAtBack(before);
+                Push(Board, 0, 0);
+                lastWasTail = tail;
+            }
+        }
+    }
+
+    // After a move in time: the run has ended, and the test's own
+    // expectations take the state that came back.
+    void AfterMove() {
+        expected.running = false;
+        expected.stopRequested = true;
+        expected.memory = Board.MemoryGrid;
+        expected.tail = Board.TailLength;
+        // Cells clicked before the point came back differ between the grids again.
+        clicked.reset();
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y)
+                if (Board.NextGrid[x][y] != Board.CurrentGrid[x][y]) clicked.set(x * GridSize + y);
+        countAtCheck = Board.IterationCount;
+        lastWasTail = false;
+        EXPECT_EQ(form->TrackBarTail->value(), Board.TailLength) << "the tail bar";
+    }
+
+    // The window's keys, pressed on whatever control has the focus; now and
+    // then the focus moves first, to any control but the counter box.
+    void PressKeys(const QKeySequence& keys) {
+        QWidget* const controls[] = {form->ButtonRun,  form->ButtonStep,   form->ButtonStop, form->ButtonRandom,
+                                     form->ButtonDead, form->ButtonRecall, form->TrackBar1,  form->ButtonOpen,
+                                     form->ButtonSave, form->ImageGlider,  form->ImageRabbit};
+        if (Chance(30) || QApplication::focusWidget() == form->EditIterations)
+            controls[Uniform(0, static_cast<int>(std::size(controls)) - 1)]->setFocus(Qt::TabFocusReason);
+        // The keyboard comes back to the window as a window-system event after a dialog.
+        if (QApplication::activeWindow() != form.get()) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form.get())) << "the window never got the keyboard back";
+        }
+        QWidget* target = QApplication::focusWidget();
+        QTest::keySequence(target ? target : form.get(), keys);
+    }
+
+    void Undo(const life::BoardState& before) {
+        CloseGenerations(before);
+        PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        if (at > 0 || offset > 0) {
+            at = at > 0 ? at - 1 : 0;
+            offset = 0;
+        }
+        EXPECT_TRUE(BoardIs(line[at])) << "after Undo";
+        AfterMove();
+    }
+
+    void Redo(const life::BoardState& before) {
+        CloseGenerations(before);
+        PressKeys(Chance(50) ? QKeySequence(Qt::CTRL | Qt::Key_Y) : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        if (offset > 0)
+            offset = 0;
+        else if (at + 1 < line.size())
+            ++at;
+        EXPECT_TRUE(BoardIs(line[at])) << "after Redo";
+        AfterMove();
+    }
+
+    // Where the test has not seen the generation before, Back must give one
+    // whose next generation is the board it left.
+    void Back(const life::BoardState& before) {
+        CloseGenerations(before);
+        PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Left));
+        if (line[at].backable - offset == 0) {
+            EXPECT_TRUE(BoardIs(before)) << "Back at the last change does nothing";
+        } else if (++offset == line[at].generations) {
+            --at;
+            offset = 0;
+            EXPECT_TRUE(BoardIs(line[at])) << "after Back";
+        } else {
+            life::BoardState next = Board;
+            next.IterationCount += 1;
+            life::ComputeNextGenerationReference(next);
+            life::CommitNext(next);
+            EXPECT_TRUE(SameState(next, before)) << "Back gave a generation that does not lead to the one before";
+            EXPECT_EQ(Board.IterationCount, before.IterationCount - 1);
+            EXPECT_EQ(Board.MemoryGrid, before.MemoryGrid);
+        }
+        AfterMove();
+    }
+
+    void Forward(const life::BoardState& before) {
+        PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Right));
+        expected.running = false;
+        expected.stopRequested = true;
+        EXPECT_EQ(Board.IterationCount, before.IterationCount + 1);
+        EXPECT_TRUE(SameGrid(Board.NextGrid, Board.CurrentGrid));
+        clicked.reset();
+    }
+
+    // KiB held by the history and by the test's marks.
+    long Apart() const {
+        const size_t whole = std::min(line.size(), WholeMarks) * sizeof(life::BoardState);
+        return static_cast<long>((BoardHistory.Bytes() + whole) / 1024);
+    }
+
+    std::vector<Mark> line;
+    std::vector<int32_t> count;  // the counter at each mark
+    size_t at = 0;
+    int64_t offset = 0;  // generations Back has walked before line[at]
+    bool lastWasTail = false;
+
     uint64_t seed = DefaultSeed;
     long target = DefaultActions;
     long done = 0;
@@ -669,14 +931,20 @@ TEST_F(SoakTest, ThousandsOfRandomUserActionsKeepTheWindowConsistentAndTheProces
     while (Going()) {
         Act();
         if (residentAtWarmUp < 0 && done >= warmUp) {
-            residentAtWarmUp = ResidentKiB();
-            allocatedAtWarmUp = AllocatedKiB();
+            const long history = Apart();
+            residentAtWarmUp = ResidentKiB() - history;
+            allocatedAtWarmUp = AllocatedKiB() < 0 ? -1 : AllocatedKiB() - history;
         }
     }
     ASSERT_FALSE(HasFailure());
     ASSERT_GE(done, target);
-    const long resident = ResidentKiB(), allocated = AllocatedKiB();
-    std::printf("[ soak     ] %ld actions; resident %ld KiB after the warm-up, %ld KiB at the end", done,
+    // The history may hold up to its budget, and the test keeps its own copy
+    // of the past: both are counted apart.
+    const long history = Apart();
+    const long resident = ResidentKiB() - history, allocated = AllocatedKiB() < 0 ? -1 : AllocatedKiB() - history;
+    std::printf("[ soak     ] the history holds %zu KiB, %zu undo steps\n", BoardHistory.Bytes() / 1024,
+                BoardHistory.UndoDepth());
+    std::printf("[ soak     ] %ld actions; besides the history, resident %ld KiB after the warm-up, %ld KiB at the end", done,
                 residentAtWarmUp, resident);
     if (allocated >= 0)
         std::printf("; allocated %ld KiB after the warm-up, %ld KiB at the end", allocatedAtWarmUp, allocated);

@@ -1,0 +1,130 @@
+// What the history costs: one Back, Undo or Redo (the whole state restored,
+// without the screen), a generation with and without recording, and the
+// bytes a run of a million generations holds.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+#include "Edits.h"
+#include "History.h"
+#include "Random.h"
+#include "Reset.h"
+#include "Rule.h"
+
+namespace {
+
+class NoDisplay : public life::BoardDisplay {
+public:
+    void ShowIterationCount(int32_t) override {}
+    void PaintBoard() override {}
+};
+
+void Generation(life::BoardState& board) {
+    board.IterationCount += 1;
+    life::ComputeNextGeneration(board);
+    life::CommitNext(board);
+}
+
+std::unique_ptr<life::BoardState> RandomBoard(uint32_t seed) {
+    auto board = std::make_unique<life::BoardState>();
+    NoDisplay display;
+    life::SeedRandomWith(seed);
+    life::ResetBoard(*board, life::ResetRandom, display);
+    return board;
+}
+
+// Back from every point of a run of `range(0)` generations in turn, from the
+// newest down; each lands between two keyframes as a user's would.
+void BM_Back(benchmark::State& state) {
+    auto board = RandomBoard(1);
+    life::History history;
+    history.Start(*board);
+    const int generations = static_cast<int>(state.range(0));
+    for (int g = 1; g <= generations; ++g) {
+        Generation(*board);
+        history.RecordGeneration(*board, g == 1);
+    }
+    for (auto _ : state) {
+        if (!history.CanBack()) {
+            state.PauseTiming();
+            history.GoToGeneration(generations, *board);
+            state.ResumeTiming();
+        }
+        history.Back(*board);
+        benchmark::DoNotOptimize(board->CurrentGrid);
+    }
+}
+BENCHMARK(BM_Back)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Undo through 1,000 changes (random boards, flips and stamps between runs of
+// a few generations), then Redo through them again.
+void BM_UndoRedo(benchmark::State& state) {
+    auto board = RandomBoard(2);
+    board->SelectedPattern = life::PatternGlider;
+    life::History history;
+    history.Start(*board);
+    NoDisplay display;
+    std::mt19937 random(3);
+    for (int change = 0; change < 1000; ++change) {
+        switch (change % 4) {
+            case 0: life::ResetBoard(*board, life::ResetRandom, display); break;
+            case 1: life::ToggleCell(*board, static_cast<int>(random() % 100), static_cast<int>(random() % 100)); break;
+            case 2: life::StampPattern(*board, 50, 50); break;
+            default:
+                for (int g = 0; g < 40; ++g) {
+                    Generation(*board);
+                    history.RecordGeneration(*board, g == 0);
+                }
+                continue;
+        }
+        history.RecordChange(*board);
+    }
+    state.counters["undo_steps"] = static_cast<double>(history.UndoDepth());
+    bool undoing = true;
+    for (auto _ : state) {
+        if (undoing && !history.CanUndo()) undoing = false;
+        if (!undoing && !history.CanRedo()) undoing = true;
+        if (undoing)
+            history.Undo(*board);
+        else
+            history.Redo(*board);
+        benchmark::DoNotOptimize(board->CurrentGrid);
+    }
+}
+BENCHMARK(BM_UndoRedo)->Unit(benchmark::kMicrosecond);
+
+// One generation of the rule, with the history recording it (1) or not (0).
+void BM_GenerationRecorded(benchmark::State& state) {
+    auto board = RandomBoard(4);
+    life::History history;
+    history.Start(*board);
+    const bool recording = state.range(0) != 0;
+    int64_t g = 0;
+    for (auto _ : state) {
+        Generation(*board);
+        if (recording) history.RecordGeneration(*board, ++g == 1);
+    }
+}
+BENCHMARK(BM_GenerationRecorded)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The bytes a run of a million generations from a random board leaves in the
+// history, and how far back Back then reaches.
+void BM_MillionGenerationsMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        auto board = RandomBoard(5);
+        life::History history;
+        history.Start(*board);
+        for (int g = 1; g <= 1000000; ++g) {
+            Generation(*board);
+            history.RecordGeneration(*board, g == 1);
+        }
+        state.counters["MB"] = static_cast<double>(history.Bytes()) / (1 << 20);
+        state.counters["generations_back"] = static_cast<double>(history.GenerationsBehind());
+    }
+}
+BENCHMARK(BM_MillionGenerationsMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

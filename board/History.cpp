@@ -1,0 +1,427 @@
+#include "History.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <utility>
+
+#include "Rule.h"
+
+namespace life {
+
+namespace {
+
+constexpr int CellCount = GridSize * GridSize;
+// A grid differing from its base in more cells than this is stored whole:
+// past it a patch saves little and costs more to apply.
+constexpr size_t MaxPatchCells = 1024;
+
+int32_t& CellAt(CellGrid& grid, int index) { return grid[index / GridSize][index % GridSize]; }
+
+int32_t AddWrapping(int32_t count, int64_t generations) {
+    return static_cast<int32_t>(static_cast<uint32_t>(count) + static_cast<uint32_t>(generations));
+}
+
+}  // namespace
+
+// One grid as the history keeps it: whole, a byte a cell where every value
+// fits one, or as the cells that differ from a whole base grid.
+class GridBlob {
+public:
+    struct PatchCell {
+        uint16_t index;
+        int32_t value;
+    };
+
+    GridBlob(const CellGrid& grid, std::shared_ptr<size_t> counter) : counter_(std::move(counter)) {
+        const int32_t* cells = grid.front().data();
+        const bool fitsBytes = std::all_of(cells, cells + CellCount, [](int32_t v) { return v >= 0 && v <= 255; });
+        if (fitsBytes) {
+            bytes_.resize(CellCount);
+            for (int i = 0; i < CellCount; ++i) bytes_[i] = static_cast<uint8_t>(cells[i]);
+        } else {
+            words_.assign(cells, cells + CellCount);
+        }
+        Count(bytes_.capacity() + words_.capacity() * sizeof(int32_t));
+    }
+
+    GridBlob(std::shared_ptr<const GridBlob> base, std::vector<PatchCell> patch, std::shared_ptr<size_t> counter)
+        : counter_(std::move(counter)), base_(std::move(base)), patch_(std::move(patch)) {
+        Count(patch_.capacity() * sizeof(PatchCell));
+    }
+
+    ~GridBlob() { *counter_ -= counted_; }
+    GridBlob(const GridBlob&) = delete;
+    GridBlob& operator=(const GridBlob&) = delete;
+
+    bool IsPatch() const { return base_ != nullptr; }
+    const std::shared_ptr<const GridBlob>& Base() const { return base_; }
+
+    void Unpack(CellGrid& out) const {
+        if (base_) {
+            base_->Unpack(out);
+            for (const PatchCell& c : patch_) CellAt(out, c.index) = c.value;
+            return;
+        }
+        int32_t* cells = out.front().data();
+        if (!bytes_.empty())
+            for (int i = 0; i < CellCount; ++i) cells[i] = bytes_[i];
+        else
+            std::memcpy(cells, words_.data(), CellCount * sizeof(int32_t));
+    }
+
+    bool Equals(const CellGrid& grid) const {
+        if (base_) {
+            thread_local CellGrid unpacked;
+            Unpack(unpacked);
+            return unpacked == grid;
+        }
+        const int32_t* cells = grid.front().data();
+        if (!bytes_.empty()) {
+            for (int i = 0; i < CellCount; ++i)
+                if (cells[i] != bytes_[i]) return false;
+            return true;
+        }
+        return std::memcmp(cells, words_.data(), CellCount * sizeof(int32_t)) == 0;
+    }
+
+    // The cells of `grid` that differ from this whole grid, or nothing when
+    // there are more than `limit` of them.
+    std::optional<std::vector<PatchCell>> Differences(const CellGrid& grid, size_t limit) const {
+        std::vector<PatchCell> patch;
+        const int32_t* cells = grid.front().data();
+        for (int i = 0; i < CellCount; ++i) {
+            const int32_t mine = bytes_.empty() ? words_[i] : bytes_[i];
+            if (cells[i] == mine) continue;
+            if (patch.size() == limit) return std::nullopt;
+            patch.push_back({static_cast<uint16_t>(i), cells[i]});
+        }
+        return patch;
+    }
+
+private:
+    void Count(size_t bytes) {
+        counted_ = sizeof(GridBlob) + bytes;
+        *counter_ += counted_;
+    }
+
+    std::shared_ptr<size_t> counter_;
+    size_t counted_ = 0;
+    std::vector<uint8_t> bytes_;
+    std::vector<int32_t> words_;
+    std::shared_ptr<const GridBlob> base_;
+    std::vector<PatchCell> patch_;
+};
+
+struct History::Segment {
+    HistoryState base;
+    int64_t generations = 0;
+    // The memory of every generation after the base: a run that begins on a
+    // fresh board takes it as it takes its first step.
+    std::shared_ptr<const GridBlob> generationMemory;
+    // keyframes[i] holds generation (i + 1) × KeyframeInterval, where
+    // NextGrid equals CurrentGrid.
+    std::deque<std::shared_ptr<const GridBlob>> keyframes;
+    // Generations (1 … generations) that begin an undo step, ascending.
+    std::vector<int64_t> groupStarts;
+
+    size_t Bookkeeping() const {
+        return sizeof(Segment) + keyframes.size() * sizeof(keyframes[0]) +
+               groupStarts.capacity() * sizeof(int64_t);
+    }
+};
+
+namespace {
+
+using Blob = std::shared_ptr<const GridBlob>;
+
+// `grid` as a blob, sharing `previous` where it is the same grid and
+// patching previous's whole base where few cells differ.
+Blob MakeBlob(const CellGrid& grid, const Blob& previous, const std::shared_ptr<size_t>& counter) {
+    if (previous) {
+        if (previous->Equals(grid)) return previous;
+        const Blob& base = previous->IsPatch() ? previous->Base() : previous;
+        if (auto patch = base->Differences(grid, MaxPatchCells)) {
+            if (patch->empty()) return base;
+            patch->shrink_to_fit();
+            return std::make_shared<const GridBlob>(base, std::move(*patch), counter);
+        }
+    }
+    return std::make_shared<const GridBlob>(grid, counter);
+}
+
+}  // namespace
+
+History::History(size_t byteBudget)
+    : budget_(byteBudget), blobBytes_(std::make_shared<size_t>(0)), scratch_(std::make_unique<BoardState>()) {}
+
+History::~History() = default;
+
+HistoryState History::Capture(const BoardState& board, const HistoryState* previous) const {
+    HistoryState state;
+    state.current = MakeBlob(board.CurrentGrid, previous ? previous->current : nullptr, blobBytes_);
+    if (board.NextGrid == board.CurrentGrid)
+        state.next = state.current;
+    else
+        state.next = MakeBlob(board.NextGrid, previous ? previous->next : nullptr, blobBytes_);
+    if (board.MemoryGrid == board.CurrentGrid)
+        state.memory = state.current;
+    else
+        state.memory = MakeBlob(board.MemoryGrid, previous ? previous->memory : nullptr, blobBytes_);
+    state.iterationCount = board.IterationCount;
+    state.tailLength = board.TailLength;
+    state.previousTailLength = board.PreviousTailLength;
+    return state;
+}
+
+// What is stored of a point, for sharing grids with the next one: all of it
+// at a change, at a keyframe the board grids, elsewhere the memory.
+HistoryState History::StoredParts(const Segment& segment, int64_t generation) {
+    if (generation == 0) return segment.base;
+    HistoryState parts = segment.base;
+    parts.memory = segment.generationMemory;
+    parts.current = parts.next = nullptr;
+    if (generation % History::KeyframeInterval == 0)
+        parts.current = parts.next = segment.keyframes[generation / History::KeyframeInterval - 1];
+    return parts;
+}
+
+void History::Start(const BoardState& board) {
+    segments_.clear();
+    auto segment = std::make_unique<Segment>();
+    segment->base = Capture(board, nullptr);
+    segments_.push_back(std::move(segment));
+    at_ = {};
+    lastMerge_ = Merge::None;
+}
+
+void History::Materialize(Position at, BoardState& out) const {
+    const Segment& segment = *segments_[at.segment];
+    const HistoryState& base = segment.base;
+    out.TailLength = base.tailLength;
+    out.PreviousTailLength = base.previousTailLength;
+    out.IterationCount = AddWrapping(base.iterationCount, at.generation);
+    if (at.generation == 0) {
+        base.current->Unpack(out.CurrentGrid);
+        base.next->Unpack(out.NextGrid);
+        base.memory->Unpack(out.MemoryGrid);
+        return;
+    }
+    const int64_t keyframe = at.generation / KeyframeInterval;
+    int64_t from = 0;
+    if (keyframe > 0) {
+        segment.keyframes[keyframe - 1]->Unpack(out.CurrentGrid);
+        out.NextGrid = out.CurrentGrid;
+        from = keyframe * KeyframeInterval;
+    } else {
+        base.current->Unpack(out.CurrentGrid);
+        base.next->Unpack(out.NextGrid);
+    }
+    for (int64_t g = from; g < at.generation; ++g) {
+        ComputeNextGeneration(out);
+        CommitNext(out);
+    }
+    segment.generationMemory->Unpack(out.MemoryGrid);
+}
+
+void History::Restore(Position at, BoardState& board) {
+    Materialize(at, board);
+    at_ = at;
+    lastMerge_ = Merge::None;
+}
+
+bool History::SameAsCurrent(const BoardState& board) const {
+    const BoardState& here = *scratch_;
+    Materialize(at_, *scratch_);
+    return here.CurrentGrid == board.CurrentGrid && here.NextGrid == board.NextGrid &&
+           here.MemoryGrid == board.MemoryGrid && here.IterationCount == board.IterationCount &&
+           here.TailLength == board.TailLength && here.PreviousTailLength == board.PreviousTailLength;
+}
+
+void History::Truncate() {
+    segments_.resize(at_.segment + 1);
+    Segment& segment = *segments_.back();
+    if (segment.generations == at_.generation) return;
+    segment.generations = at_.generation;
+    segment.keyframes.resize(static_cast<size_t>(at_.generation / KeyframeInterval));
+    segment.groupStarts.erase(std::upper_bound(segment.groupStarts.begin(), segment.groupStarts.end(), at_.generation),
+                              segment.groupStarts.end());
+    if (at_.generation == 0) segment.generationMemory = nullptr;
+}
+
+void History::RecordChange(const BoardState& board, Merge merge) {
+    if (segments_.empty()) return Start(board);
+    const bool merging = merge != Merge::None && merge == lastMerge_ && at_.generation == 0 &&
+                         at_.segment + 1 == segments_.size() && at_.segment > 0;
+    if (merging) {
+        const Segment& before = *segments_[at_.segment - 1];
+        const HistoryState shared = StoredParts(before, before.generations);
+        segments_.back()->base = Capture(board, &shared);
+        Trim();
+        return;
+    }
+    if (SameAsCurrent(board)) return;
+    Truncate();
+    const HistoryState shared = StoredParts(*segments_[at_.segment], at_.generation);
+    auto segment = std::make_unique<Segment>();
+    segment->base = Capture(board, &shared);
+    segments_.push_back(std::move(segment));
+    at_ = {segments_.size() - 1, 0};
+    lastMerge_ = merge;
+    Trim();
+}
+
+void History::BreakMerge() { lastMerge_ = Merge::None; }
+
+void History::RecordGeneration(const BoardState& board, bool startsGroup) {
+    if (segments_.empty()) return Start(board);
+    Truncate();
+    Segment& segment = *segments_[at_.segment];
+    if (segment.generations == 0) {
+        const HistoryState& base = segment.base;
+        segment.generationMemory = base.memory->Equals(board.MemoryGrid)
+                                       ? base.memory
+                                       : MakeBlob(board.MemoryGrid, base.memory, blobBytes_);
+    }
+    const int64_t generation = ++segment.generations;
+    if (startsGroup || generation == 1) segment.groupStarts.push_back(generation);
+    at_.generation = generation;
+    lastMerge_ = Merge::None;
+    if (generation % KeyframeInterval == 0) {
+        segment.keyframes.push_back(std::make_shared<const GridBlob>(board.CurrentGrid, blobBytes_));
+        Trim();
+    }
+}
+
+bool History::IsLast(Position at) const {
+    return at.segment + 1 == segments_.size() && at.generation == segments_.back()->generations;
+}
+
+History::Position History::Before(Position at) const {
+    if (at.generation > 0) return {at.segment, at.generation - 1};
+    return {at.segment - 1, segments_[at.segment - 1]->generations};
+}
+
+History::Position History::GroupStart(Position at) const {
+    if (at.generation == 0) return at;
+    const auto& starts = segments_[at.segment]->groupStarts;
+    auto it = std::upper_bound(starts.begin(), starts.end(), at.generation);
+    return {at.segment, it == starts.begin() ? 0 : *std::prev(it)};
+}
+
+History::Position History::GroupEnd(Position at) const {
+    const Segment& segment = *segments_[at.segment];
+    auto it = std::upper_bound(segment.groupStarts.begin(), segment.groupStarts.end(), at.generation);
+    return {at.segment, it == segment.groupStarts.end() ? segment.generations : *it - 1};
+}
+
+bool History::CanUndo() const { return !segments_.empty() && (at_.segment > 0 || at_.generation > 0); }
+bool History::CanRedo() const { return !segments_.empty() && !IsLast(at_); }
+bool History::CanBack() const { return !segments_.empty() && at_.generation > 0; }
+
+bool History::Undo(BoardState& board) {
+    if (!CanUndo()) return false;
+    const Position start = GroupStart(at_);
+    const bool oldest = start.segment == 0 && start.generation == 0;
+    Restore(oldest ? start : Before(start), board);
+    return true;
+}
+
+bool History::Redo(BoardState& board) {
+    if (!CanRedo()) return false;
+    const Segment& segment = *segments_[at_.segment];
+    const Position next = at_.generation < segment.generations ? Position{at_.segment, at_.generation + 1}
+                                                                : Position{at_.segment + 1, 0};
+    Restore(GroupEnd(next), board);
+    return true;
+}
+
+bool History::Back(BoardState& board) {
+    if (!CanBack()) return false;
+    Restore({at_.segment, at_.generation - 1}, board);
+    return true;
+}
+
+int64_t History::GenerationsBehind() const { return segments_.empty() ? 0 : at_.generation; }
+
+int64_t History::GenerationsAhead() const {
+    return segments_.empty() ? 0 : segments_[at_.segment]->generations - at_.generation;
+}
+
+bool History::GoToGeneration(int64_t offset, BoardState& board) {
+    if (segments_.empty() || offset < 0 || offset > segments_[at_.segment]->generations) return false;
+    Restore({at_.segment, offset}, board);
+    return true;
+}
+
+void History::VisitGenerations(int64_t first, int64_t last, const std::function<bool(const BoardState&)>& visit) const {
+    if (segments_.empty()) return;
+    first = std::max<int64_t>(first, 0);
+    last = std::min(last, segments_[at_.segment]->generations);
+    if (first > last) return;
+    auto board = std::make_unique<BoardState>();
+    Materialize({at_.segment, first}, *board);
+    for (int64_t g = first;; ++g) {
+        if (!visit(*board) || g == last) return;
+        // The generations after the change all carry the same memory.
+        if (g == 0) segments_[at_.segment]->generationMemory->Unpack(board->MemoryGrid);
+        ComputeNextGeneration(*board);
+        CommitNext(*board);
+        board->IterationCount = AddWrapping(board->IterationCount, 1);
+    }
+}
+
+size_t History::Bytes() const {
+    size_t bytes = *blobBytes_ + sizeof(History) + sizeof(BoardState) + segments_.capacity() * sizeof(segments_[0]);
+    for (const auto& segment : segments_) bytes += segment->Bookkeeping();
+    return bytes;
+}
+
+size_t History::UndoDepth() const {
+    size_t depth = 0;
+    for (Position at = at_; at.segment > 0 || at.generation > 0; ++depth) {
+        const Position start = GroupStart(at);
+        if (start.segment == 0 && start.generation == 0) return depth + 1;
+        at = Before(start);
+    }
+    return depth;
+}
+
+// The oldest points go first: whole segments before the current one, then
+// the oldest generations of the first segment, and, when the current point
+// is itself among the oldest, what lies furthest ahead of it.
+void History::Trim() {
+    while (Bytes() > budget_) {
+        if (at_.segment > 0) {
+            segments_.erase(segments_.begin());
+            --at_.segment;
+            continue;
+        }
+        Segment& first = *segments_.front();
+        if (!first.keyframes.empty() && at_.generation >= KeyframeInterval) {
+            first.base.current = first.base.next = first.keyframes.front();
+            first.base.memory = first.generationMemory;
+            first.base.iterationCount = AddWrapping(first.base.iterationCount, KeyframeInterval);
+            first.keyframes.pop_front();
+            first.generations -= KeyframeInterval;
+            // An undo step that began among the dropped generations now begins at the base.
+            auto& starts = first.groupStarts;
+            starts.erase(starts.begin(), std::upper_bound(starts.begin(), starts.end(), int64_t{KeyframeInterval}));
+            for (int64_t& start : starts) start -= KeyframeInterval;
+            at_.generation -= KeyframeInterval;
+            continue;
+        }
+        if (segments_.size() > 1) {
+            segments_.pop_back();
+            continue;
+        }
+        if (first.generations > at_.generation) {
+            Truncate();
+            continue;
+        }
+        return;
+    }
+}
+
+}  // namespace life

@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Edits.h"
+#include "History.h"
+#include "Random.h"
+#include "Reset.h"
+#include "Rule.h"
+#include "TestSupport.h"
+
+namespace life {
+namespace {
+
+class SilentDisplay : public BoardDisplay {
+public:
+    void ShowIterationCount(int32_t) override {}
+    void PaintBoard() override {}
+};
+
+// The fields a point in time gives back, compared whole.
+::testing::AssertionResult SameState(const BoardState& actual, const BoardState& expected) {
+    const auto grid = [&](const char* name, const CellGrid& a, const CellGrid& e) -> std::string {
+        const std::string difference = testing::GridDifference(a, e);
+        return difference.empty() ? "" : std::string(name) + ": " + difference + "; ";
+    };
+    std::string what = grid("CurrentGrid", actual.CurrentGrid, expected.CurrentGrid) +
+                       grid("NextGrid", actual.NextGrid, expected.NextGrid) +
+                       grid("MemoryGrid", actual.MemoryGrid, expected.MemoryGrid);
+    if (actual.IterationCount != expected.IterationCount)
+        what += "IterationCount " + std::to_string(actual.IterationCount) + ", not " +
+                std::to_string(expected.IterationCount) + "; ";
+    if (actual.TailLength != expected.TailLength || actual.PreviousTailLength != expected.PreviousTailLength)
+        what += "tail " + std::to_string(actual.TailLength) + "/" + std::to_string(actual.PreviousTailLength) +
+                ", not " + std::to_string(expected.TailLength) + "/" + std::to_string(expected.PreviousTailLength);
+    if (what.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what;
+}
+
+// The history as a user sees it, kept the plain way: every point a deep copy,
+// undo steps as group numbers. The history under test must agree with it.
+class PlainHistory {
+public:
+    explicit PlainHistory(const BoardState& board) { points_.push_back({board, 0, false}); }
+
+    void Change(const BoardState& board, History::Merge merge) {
+        if (merge != History::Merge::None && merge == lastMerge_ && cursor_ + 1 == points_.size() && cursor_ > 0) {
+            points_[cursor_].state = board;
+            return;
+        }
+        if (SameState(board, points_[cursor_].state)) return;
+        points_.resize(cursor_ + 1);
+        points_.push_back({board, ++groups_, false});
+        ++cursor_;
+        lastMerge_ = merge;
+    }
+    void Generation(const BoardState& board, bool startsGroup) {
+        points_.resize(cursor_ + 1);
+        const bool newGroup = startsGroup || !points_[cursor_].generation;
+        points_.push_back({board, newGroup ? ++groups_ : points_[cursor_].group, true});
+        ++cursor_;
+        lastMerge_ = History::Merge::None;
+    }
+    void BreakMerge() { lastMerge_ = History::Merge::None; }
+    void Undo() {
+        size_t start = cursor_;
+        while (start > 0 && points_[start - 1].group == points_[cursor_].group) --start;
+        Move(start == 0 ? 0 : start - 1);
+    }
+    void Redo() {
+        if (cursor_ + 1 == points_.size()) return;
+        size_t end = cursor_ + 1;
+        while (end + 1 < points_.size() && points_[end + 1].group == points_[cursor_ + 1].group) ++end;
+        Move(end);
+    }
+    void Back() {
+        if (points_[cursor_].generation) Move(cursor_ - 1);
+    }
+    const BoardState& Current() const { return points_[cursor_].state; }
+
+private:
+    struct Point {
+        BoardState state;
+        int group;
+        bool generation;
+    };
+    void Move(size_t to) {
+        cursor_ = to;
+        lastMerge_ = History::Merge::None;
+    }
+    std::deque<Point> points_;
+    size_t cursor_ = 0;
+    int groups_ = 0;
+    History::Merge lastMerge_ = History::Merge::None;
+};
+
+// Plays a script of actions on a board, the history under test and the plain
+// one, comparing the board with the plain history's copy after each action.
+//   f X Y   flip          s X Y   stamp a glider     r  random     d  dead
+//   m       recall        t T     tail length T      p  Step       R N  a run of N generations
+//   u       undo          y       redo               b  back       k  end a tail drag
+class Player {
+public:
+    Player() : plain_(board_) {
+        SeedRandomWith(7);
+        board_.SelectedPattern = PatternGlider;
+        ResetBoard(board_, ResetRandom, display_);
+        history_.Start(board_);
+        plain_ = PlainHistory(board_);
+    }
+
+    ::testing::AssertionResult Play(const std::string& script) {
+        std::istringstream words(script);
+        int index = 0;
+        for (std::string word; words >> word; ++index) {
+            Act(word, words);
+            if (auto same = SameState(board_, plain_.Current()); !same)
+                return ::testing::AssertionFailure() << "after action " << index << " (" << word << "): " << same.message();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    BoardState& board() { return board_; }
+    History& history() { return history_; }
+
+private:
+    void Change(History::Merge merge = History::Merge::None) {
+        history_.RecordChange(board_, merge);
+        plain_.Change(board_, merge);
+    }
+    void Generation(bool startsGroup) {
+        board_.IterationCount += 1;
+        ComputeNextGeneration(board_);
+        CommitNext(board_);
+        history_.RecordGeneration(board_, startsGroup);
+        plain_.Generation(board_, startsGroup);
+    }
+
+    void Act(const std::string& word, std::istream& args) {
+        int a = 0, b = 0;
+        if (word == "f" || word == "s") {
+            args >> a >> b;
+            if (word == "f")
+                ToggleCell(board_, a, b);
+            else
+                StampPattern(board_, a, b);
+            Change();
+        } else if (word == "r" || word == "d" || word == "m") {
+            ResetBoard(board_, word == "r" ? ResetRandom : word == "d" ? ResetDead : ResetRecall, display_);
+            Change();
+        } else if (word == "t") {
+            args >> a;
+            ChangeTailLength(board_, a);
+            Change(History::Merge::TailLength);
+        } else if (word == "k") {
+            history_.BreakMerge();
+            plain_.BreakMerge();
+        } else if (word == "p") {
+            Generation(true);
+        } else if (word == "R") {
+            args >> a;
+            // A run on a fresh board takes it as its memory first.
+            if (board_.IterationCount == 0) board_.MemoryGrid = board_.CurrentGrid;
+            for (int i = 0; i < a; ++i) Generation(i == 0);
+        } else if (word == "u") {
+            const bool could = history_.CanUndo();
+            EXPECT_EQ(history_.Undo(board_), could);
+            plain_.Undo();
+        } else if (word == "y") {
+            const bool could = history_.CanRedo();
+            EXPECT_EQ(history_.Redo(board_), could);
+            plain_.Redo();
+        } else if (word == "b") {
+            const bool could = history_.CanBack();
+            EXPECT_EQ(history_.Back(board_), could);
+            plain_.Back();
+        } else {
+            ADD_FAILURE() << "no action " << word;
+        }
+    }
+
+    BoardState board_;
+    SilentDisplay display_;
+    History history_;
+    PlainHistory plain_;
+};
+
+struct Script {
+    const char* name;
+    const char* actions;
+};
+
+void PrintTo(const Script& script, std::ostream* out) { *out << script.name; }
+
+class HistoryScripts : public ::testing::TestWithParam<Script> {};
+
+TEST_P(HistoryScripts, EveryPointComesBackWhole) {
+    Player player;
+    EXPECT_TRUE(player.Play(GetParam().actions));
+}
+
+// Runs longer than a keyframe interval make Back and Undo replay generations.
+const Script Scripts[] = {
+    {"FlipsUndoneAndRedone", "f 3 4 f 3 4 f 99 0 u u u u y y y y u f 10 10 y u u"},
+    {"StampsAndResets", "s 50 50 r s 20 30 d m u u u u y y y"},
+    {"UndoingAResetBringsBackNextGrid", "f 40 40 p f 41 40 r u p u u p p"},
+    {"EachStepIsOneUndo", "p p p u u y u p y y"},
+    {"ARunIsOneUndo", "R 40 u y u p u y y"},
+    {"RunsAfterStepsAndEdits", "p p R 30 f 5 5 R 20 u u u u u y y y y"},
+    {"BackWalksGenerationsOnlyToTheLastChange", "f 1 1 p p R 10 b b b b b b b b b b b b b b b b u"},
+    {"BackThenStepGivesTheSameGenerations", "R 25 b b b b p p p p b b b"},
+    {"BackThenEditDropsWhatFollowed", "R 30 b b b f 50 50 y u u y y"},
+    {"BackThenUndoAndRedo", "p p R 20 b b b u y y b y"},
+    {"TailDragIsOneUndo", "t 40 t 30 t 20 u y u u y"},
+    {"TailMovesApartAreTwoUndos", "t 40 k t 30 u u y y"},
+    {"TailAfterUndoStartsAgain", "t 40 u t 30 t 35 u y"},
+    {"TailChangeThenRunThenBack", "t 20 R 10 b b b b b b b b b b b u u"},
+    {"RecallAfterARunTookTheMemory", "d s 50 50 R 12 m u u y y"},
+    {"NothingToUndoOrRedo", "u u y y b"},
+    {"DeadOnADeadBoardIsNoChange", "d d d u u y"},
+    {"LongRunAcrossKeyframes", "R 700 b b b u y b b p p u"},
+    {"StepsAcrossKeyframes", "R 127 p p b b b p u u u y y y"},
+    {"EditInsideALongRun", "R 300 f 10 10 R 300 u b u y y"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sequences, HistoryScripts, ::testing::ValuesIn(Scripts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A run long enough for many keyframes: Back reaches every generation exactly,
+// and the generations Back walks through are the ones the run computed.
+TEST(History, BackWalksAThousandGenerationsExactly) {
+    Player player;
+    BoardState& board = player.board();
+    board.MemoryGrid = board.CurrentGrid;
+    std::vector<BoardState> states{board};
+    player.history().RecordChange(board);
+    for (int g = 1; g <= 1000; ++g) {
+        board.IterationCount += 1;
+        ComputeNextGeneration(board);
+        CommitNext(board);
+        player.history().RecordGeneration(board, g == 1);
+        if (g % 37 == 0 || g > 990 || g % History::KeyframeInterval <= 1) states.push_back(board);
+    }
+    EXPECT_EQ(player.history().GenerationsBehind(), 1000);
+    int64_t checked = 0;
+    player.history().VisitGenerations(0, 1000, [&](const BoardState& at) {
+        for (const BoardState& s : states)
+            if (s.IterationCount == at.IterationCount) {
+                EXPECT_TRUE(SameState(at, s)) << "visited generation " << at.IterationCount;
+                ++checked;
+            }
+        return true;
+    });
+    EXPECT_EQ(checked, static_cast<int64_t>(states.size()));
+    for (auto it = states.rbegin() + 1; it != states.rend(); ++it) {
+        while (board.IterationCount > it->IterationCount) ASSERT_TRUE(player.history().Back(board));
+        EXPECT_TRUE(SameState(board, *it)) << "back at generation " << it->IterationCount;
+    }
+    EXPECT_FALSE(player.history().Back(board));
+    ASSERT_TRUE(player.history().GoToGeneration(777, board));
+    EXPECT_EQ(board.IterationCount, 777);
+    EXPECT_EQ(player.history().GenerationsAhead(), 223);
+    ASSERT_TRUE(player.history().Redo(board));
+    EXPECT_TRUE(SameState(board, states.back()));
+}
+
+// Random actions, thousands of them, against the plain history.
+TEST(History, RandomScriptsAgreeWithThePlainHistory) {
+    std::mt19937 random(2009);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 6; ++round) {
+        std::string script;
+        for (int i = 0; i < 100; ++i) {
+            switch (pick(12)) {
+                case 0: script += "f " + std::to_string(pick(100)) + " " + std::to_string(pick(100)); break;
+                case 1: script += "s " + std::to_string(pick(100)) + " " + std::to_string(pick(100)); break;
+                case 2: script += pick(3) == 0 ? "r" : pick(2) ? "d" : "m"; break;
+                case 3: script += "t " + std::to_string(pick(101)); break;
+                case 4: script += "k"; break;
+                case 5: script += "p"; break;
+                case 6: script += "R " + std::to_string(pick(5) == 0 ? 250 + pick(50) : 1 + pick(40)); break;
+                case 7: case 8: script += "u"; break;
+                case 9: script += "y"; break;
+                default: script += "b"; break;
+            }
+            script += ' ';
+        }
+        Player player;
+        EXPECT_TRUE(player.Play(script)) << "round " << round << ": " << script;
+    }
+}
+
+TEST(History, ThousandsOfChangesStayUndoableWithinTheBudget) {
+    Player player;
+    BoardState& board = player.board();
+    SilentDisplay display;
+    for (int i = 0; i < 1500; ++i) {
+        ResetBoard(board, ResetRandom, display);
+        player.history().RecordChange(board);
+        ToggleCell(board, i % 100, i / 100);
+        player.history().RecordChange(board);
+    }
+    EXPECT_GE(player.history().UndoDepth(), 1000u);
+    EXPECT_LT(player.history().Bytes(), size_t{64} << 20);
+}
+
+TEST(History, TheOldestPointsGoFirstWhenTheBudgetIsFull) {
+    const size_t budget = size_t{4} << 20;
+    History history(budget);
+    BoardState board;
+    std::mt19937 random(5);
+    // Values beyond a byte: every grid is stored whole at four bytes a cell.
+    const auto wild = [&] {
+        for (auto& column : board.CurrentGrid)
+            for (int32_t& v : column) v = static_cast<int32_t>(random());
+        board.NextGrid = board.CurrentGrid;
+        for (auto& column : board.MemoryGrid)
+            for (int32_t& v : column) v = static_cast<int32_t>(random());
+    };
+    wild();
+    history.Start(board);
+    std::vector<BoardState> states{board};
+    for (int i = 0; i < 200; ++i) {
+        wild();
+        history.RecordChange(board);
+        states.push_back(board);
+        ASSERT_LE(history.Bytes(), budget) << "after change " << i;
+    }
+    const size_t depth = history.UndoDepth();
+    EXPECT_GT(depth, 5u);
+    EXPECT_LT(depth, 200u);
+    for (size_t i = 0; i < depth; ++i) ASSERT_TRUE(history.Undo(board));
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_TRUE(SameState(board, states[states.size() - 1 - depth])) << "the oldest point left";
+}
+
+// The 64 MB a million generations may take is printed by the benchmarks;
+// here a run long enough to need the reach.
+TEST(History, BackReachesTheLast100000GenerationsOfALongRun) {
+    constexpr int Generations = 150000, Reach = 100000;
+    History history;
+    BoardState board;
+    SilentDisplay display;
+    SeedRandomWith(11);
+    ResetBoard(board, ResetRandom, display);
+    history.Start(board);
+    BoardState reached;
+    for (int g = 1; g <= Generations; ++g) {
+        board.IterationCount += 1;
+        ComputeNextGeneration(board);
+        CommitNext(board);
+        history.RecordGeneration(board, g == 1);
+        if (g == Generations - Reach) reached = board;
+    }
+    const BoardState last = board;
+    EXPECT_LT(history.Bytes(), size_t{64} << 20);
+    ASSERT_GE(history.GenerationsBehind(), Reach);
+    ASSERT_TRUE(history.GoToGeneration(history.GenerationsBehind() - Reach, board));
+    EXPECT_TRUE(SameState(board, reached));
+    ASSERT_TRUE(history.Redo(board));
+    EXPECT_TRUE(SameState(board, last));
+}
+
+}  // namespace
+}  // namespace life
