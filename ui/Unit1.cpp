@@ -18,6 +18,7 @@
 #include "Clipboard.h"
 #include "DroppedFile.h"
 #include "Edits.h"
+#include "Export.h"
 #include "MemoryFile.h"
 #include "Painters.h"
 #include "Random.h"
@@ -321,12 +322,14 @@ void TForm1::ConnectEvents() {
     connect(ActionForward, &QAction::triggered, this, &TForm1::ActionForwardExecute);
     connect(ActionCopy, &QAction::triggered, this, &TForm1::ActionCopyExecute);
     connect(ActionPaste, &QAction::triggered, this, &TForm1::ActionPasteExecute);
+    connect(ActionSavePicture, &QAction::triggered, this, &TForm1::ActionSavePictureExecute);
+    connect(ActionSaveAnimation, &QAction::triggered, this, &TForm1::ActionSaveAnimationExecute);
 }
 
 // Window-wide keys; a text box with the focus keeps those it edits with.
 void TForm1::CreateActions() {
     const auto make = [this](const char* name, const char* text, const QList<QKeySequence>& keys) {
-        auto* action = new QAction(QString::fromLatin1(text), this);
+        auto* action = new QAction(QString::fromUtf8(text), this);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcuts(keys);
         addAction(action);
@@ -339,6 +342,9 @@ void TForm1::CreateActions() {
     ActionForward = make("ActionForward", "Forward one generation", {QKeySequence(Qt::CTRL | Qt::Key_Right)});
     ActionCopy = make("ActionCopy", "Copy", CopyKeys());
     ActionPaste = make("ActionPaste", "Paste", PasteKeys());
+    ActionSavePicture = make("ActionSavePicture", "Save picture…", {QKeySequence(Qt::CTRL | Qt::Key_E)});
+    ActionSaveAnimation =
+        make("ActionSaveAnimation", "Save animation…", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
     ContextMenu = new QMenu(this);
     ContextMenu->setObjectName(QStringLiteral("ContextMenu"));
     ContextMenu->addActions({ActionUndo, ActionRedo});
@@ -346,6 +352,8 @@ void TForm1::CreateActions() {
     ContextMenu->addActions({ActionBack, ActionForward});
     ContextMenu->addSeparator();
     ContextMenu->addActions({ActionCopy, ActionPaste});
+    ContextMenu->addSeparator();
+    ContextMenu->addActions({ActionSavePicture, ActionSaveAnimation});
     connect(ContextMenu, &QMenu::aboutToShow, this, &TForm1::UpdateMenu);
     // Disabled only while the menu shows, so that the keys always work.
     connect(ContextMenu, &QMenu::aboutToHide, this, [this] {
@@ -520,6 +528,10 @@ void MouseDownOnBoard(Qt::MouseButton button, int X, int Y) {
 }
 
 void TForm1::SetPrompts(Prompts* prompts) { prompts_ = prompts ? prompts : dialogPrompts_.get(); }
+
+void TForm1::ActionSavePictureExecute() { SaveBoardPicture(prompts()); }
+
+void TForm1::ActionSaveAnimationExecute() { SaveBoardAnimation(prompts(), this, Board.StepDelay); }
 
 void SaveMemoryFile(Prompts& prompts) {
     const auto path = prompts.FileToSave();

@@ -57,6 +57,8 @@ public:
     QAction* ActionForward;
     QAction* ActionCopy;
     QAction* ActionPaste;
+    QAction* ActionSavePicture;
+    QAction* ActionSaveAnimation;
     QMenu* ContextMenu;
 
 public slots:
@@ -76,6 +78,8 @@ public slots:
     void ButtonSaveClick();
     void ButtonOpenClick();
     void ActionPasteExecute();
+    void ActionSavePictureExecute();
+    void ActionSaveAnimationExecute();
     void ActionCopyExecute();
     void ActionUndoExecute();
     void ActionRedoExecute();
