@@ -21,6 +21,7 @@
 #include "Export.h"
 #include "MemoryFile.h"
 #include "Painters.h"
+#include "PopulationWindow.h"
 #include "Random.h"
 #include "Reset.h"
 #include "Rule.h"
@@ -324,6 +325,7 @@ void TForm1::ConnectEvents() {
     connect(ActionPaste, &QAction::triggered, this, &TForm1::ActionPasteExecute);
     connect(ActionSavePicture, &QAction::triggered, this, &TForm1::ActionSavePictureExecute);
     connect(ActionSaveAnimation, &QAction::triggered, this, &TForm1::ActionSaveAnimationExecute);
+    connect(ActionPopulation, &QAction::triggered, this, &TForm1::ActionPopulationExecute);
 }
 
 // Window-wide keys; a text box with the focus keeps those it edits with.
@@ -354,6 +356,17 @@ void TForm1::CreateActions() {
     ContextMenu->addActions({ActionCopy, ActionPaste});
     ContextMenu->addSeparator();
     ContextMenu->addActions({ActionSavePicture, ActionSaveAnimation});
+    ActionPopulation = make("ActionPopulation", "Population", {QKeySequence(Qt::CTRL | Qt::Key_G)});
+    ActionPopulation->setCheckable(true);
+    Population = new PopulationWindow(
+        [](int64_t offset) {
+            Form1->ButtonStopClick();
+            if (BoardHistory.GoToGeneration(offset, Board)) ShowRestoredBoard();
+        },
+        this);
+    Population->addAction(ActionPopulation);
+    connect(Population, &PopulationWindow::closed, this, [this] { ActionPopulation->setChecked(false); });
+    ContextMenu->addAction(ActionPopulation);
     connect(ContextMenu, &QMenu::aboutToShow, this, &TForm1::UpdateMenu);
     // Disabled only while the menu shows, so that the keys always work.
     connect(ContextMenu, &QMenu::aboutToHide, this, [this] {
@@ -532,6 +545,8 @@ void TForm1::SetPrompts(Prompts* prompts) { prompts_ = prompts ? prompts : dialo
 void TForm1::ActionSavePictureExecute() { SaveBoardPicture(prompts()); }
 
 void TForm1::ActionSaveAnimationExecute() { SaveBoardAnimation(prompts(), this, Board.StepDelay); }
+
+void TForm1::ActionPopulationExecute() { Population->setVisible(ActionPopulation->isChecked()); }
 
 void SaveMemoryFile(Prompts& prompts) {
     const auto path = prompts.FileToSave();

@@ -59,6 +59,8 @@ public:
     QAction* ActionPaste;
     QAction* ActionSavePicture;
     QAction* ActionSaveAnimation;
+    QAction* ActionPopulation;
+    class PopulationWindow* Population;
     QMenu* ContextMenu;
 
 public slots:
@@ -80,6 +82,7 @@ public slots:
     void ActionPasteExecute();
     void ActionSavePictureExecute();
     void ActionSaveAnimationExecute();
+    void ActionPopulationExecute();
     void ActionCopyExecute();
     void ActionUndoExecute();
     void ActionRedoExecute();

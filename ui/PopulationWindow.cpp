@@ -1,0 +1,122 @@
+#include "PopulationWindow.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Unit1.h"
+
+namespace {
+
+constexpr int FrameMilliseconds = 16;
+
+}  // namespace
+
+PopulationGraph::PopulationGraph(const life::PopulationRecord& record, QWidget* parent)
+    : QWidget(parent), record_(record) {
+    setObjectName(QStringLiteral("PopulationGraph"));
+    setAccessibleName(QStringLiteral("Population graph"));
+    setAccessibleDescription(QStringLiteral(
+        "Live cells (white), births (green) and deaths (red) for each generation Back walks through; the yellow "
+        "line is the generation on screen. Click or drag to go to a generation."));
+    setMinimumSize(200, 100);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int64_t PopulationGraph::GenerationAt(int x) const {
+    const auto count = static_cast<int64_t>(record_.Figures().size());
+    if (count <= 1 || width() <= 1) return 0;
+    const int64_t offset = (static_cast<int64_t>(std::clamp(x, 0, width() - 1)) * (count - 1) + (width() - 1) / 2) /
+                           (width() - 1);
+    return std::clamp<int64_t>(offset, 0, count - 1);
+}
+
+void PopulationGraph::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const auto& figures = record_.Figures();
+    if (figures.empty()) return;
+    const auto count = static_cast<int64_t>(figures.size());
+    const double top = std::max(1, record_.MostAlive());
+    const double h = height() - 2;
+    const auto line = [&](auto value, QColor colour) {
+        QPainterPath path;
+        for (int x = 0; x < width(); ++x) {
+            const int64_t g = count == 1 ? 0 : static_cast<int64_t>(x) * (count - 1) / std::max(1, width() - 1);
+            const double y = 1 + h - h * value(figures[g]) / top;
+            if (x == 0)
+                path.moveTo(x, y);
+            else
+                path.lineTo(x, y);
+        }
+        painter.setPen(colour);
+        painter.drawPath(path);
+    };
+    line([](const life::PopulationFigures& f) { return f.born; }, QColor(0, 200, 0));
+    line([](const life::PopulationFigures& f) { return f.died; }, QColor(220, 40, 40));
+    line([](const life::PopulationFigures& f) { return f.alive; }, Qt::white);
+    const int at = count == 1 ? 0 : static_cast<int>(record_.Current() * (width() - 1) / (count - 1));
+    painter.setPen(Qt::yellow);
+    painter.drawLine(at, 0, at, height());
+}
+
+void PopulationGraph::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) emit generationChosen(GenerationAt(static_cast<int>(event->position().x())));
+}
+
+void PopulationGraph::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) emit generationChosen(GenerationAt(static_cast<int>(event->position().x())));
+}
+
+PopulationWindow::PopulationWindow(std::function<void(int64_t)> goTo, QWidget* parent)
+    : QWidget(parent, Qt::Tool) {
+    setObjectName(QStringLiteral("PopulationWindow"));
+    setWindowTitle(QStringLiteral("Population"));
+    setAccessibleName(QStringLiteral("Population"));
+    setAccessibleDescription(QStringLiteral("The number of live cells per generation, with births and deaths"));
+    Graph = new PopulationGraph(record_, this);
+    Figures = new QLabel(this);
+    Figures->setObjectName(QStringLiteral("PopulationFigures"));
+    Figures->setAccessibleName(QStringLiteral("Figures of the generation on screen"));
+    Figures->setAccessibleDescription(QStringLiteral("Its generation, live cells, births and deaths"));
+    Figures->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Graph, 1);
+    layout->addWidget(Figures);
+    connect(Graph, &PopulationGraph::generationChosen, this, [this, goTo](qint64 offset) {
+        goTo(offset);
+        Refresh();
+    });
+    frames_.setInterval(FrameMilliseconds);
+    connect(&frames_, &QTimer::timeout, this, &PopulationWindow::Refresh);
+}
+
+void PopulationWindow::Refresh() {
+    if (!record_.Update(BoardHistory, Board)) return;
+    const auto& figures = record_.Figures();
+    const life::PopulationFigures now = figures.empty() ? life::PopulationFigures{} : figures[record_.Current()];
+    Figures->setText(QStringLiteral("Generation %1: %2 alive, %3 born, %4 died")
+                         .arg(Board.IterationCount)
+                         .arg(now.alive)
+                         .arg(now.born)
+                         .arg(now.died));
+    Graph->update();
+}
+
+void PopulationWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Refresh();
+    frames_.start();
+}
+
+void PopulationWindow::hideEvent(QHideEvent* event) {
+    frames_.stop();
+    QWidget::hideEvent(event);
+}
+
+void PopulationWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    emit closed();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "Population.h"
+
+// The graph of live cells, births and deaths over the generations Back walks
+// through; a click or a drag asks to go to the generation under the pointer.
+class PopulationGraph : public QWidget {
+    Q_OBJECT
+public:
+    explicit PopulationGraph(const life::PopulationRecord& record, QWidget* parent = nullptr);
+    // The generation offset shown at x, 0 … Count() - 1.
+    int64_t GenerationAt(int x) const;
+    QSize sizeHint() const override { return {420, 180}; }
+
+signals:
+    void generationChosen(qint64 offset);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    const life::PopulationRecord& record_;
+};
+
+// The "Population" tool window. It follows the board at frame pace while it
+// is shown and only reads the board and its history; a choice on the graph
+// goes through goTo, as Back and Forward do.
+class PopulationWindow : public QWidget {
+    Q_OBJECT
+public:
+    PopulationWindow(std::function<void(int64_t)> goTo, QWidget* parent);
+
+    PopulationGraph* Graph;
+    QLabel* Figures;
+
+    // Brings the record and what shows up to date with the board now.
+    void Refresh();
+    const life::PopulationRecord& Record() const { return record_; }
+
+signals:
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    life::PopulationRecord record_;
+    QTimer frames_;
+};
