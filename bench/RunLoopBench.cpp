@@ -1,6 +1,7 @@
 // Generations per second of the real run loop in the real window at delay 0,
 // from a fresh random board at tail 50, with the frames that reached the
-// screen beside it. Run it on the offscreen platform and on an X server.
+// screen beside it; and the same with the Population window open, side by
+// side with it closed. Run it on the offscreen platform and on an X server.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 
 #include "Application.h"
 #include "Random.h"
+#include "PopulationWindow.h"
 #include "Unit1.h"
 
 namespace {
@@ -25,9 +27,17 @@ protected:
     }
 };
 
-void BM_RunLoopAtDelayZero(benchmark::State& state) {
+// With the Population window open or not during the same run loop.
+void RunLoop(benchmark::State& state, bool population) {
     TForm1 form;
     form.show();
+    if (population) {
+        form.ActionPopulation->trigger();
+        if (!QTest::qWaitForWindowExposed(form.Population)) {
+            state.SkipWithError("the population window was not shown");
+            return;
+        }
+    }
     if (!QTest::qWaitForWindowExposed(&form)) {
         state.SkipWithError("the window was not shown");
         return;
@@ -56,10 +66,22 @@ void BM_RunLoopAtDelayZero(benchmark::State& state) {
                    (RecordingGenerations ? ", history on" : ", history off"));
     RecordingGenerations = true;
 }
+
+void BM_RunLoopAtDelayZero(benchmark::State& state) { RunLoop(state, false); }
 // The second argument turns the history's recording of generations on (1) or off (0).
 BENCHMARK(BM_RunLoopAtDelayZero)
     ->Args({1000, 1})
     ->Args({1000, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// With the history recording, the Population window closed (0) and open (1).
+void BM_PopulationWindowRunLoop(benchmark::State& state) { RunLoop(state, state.range(2) != 0); }
+BENCHMARK(BM_PopulationWindowRunLoop)
+    ->ArgNames({"ms", "history", "population"})
+    ->Args({1000, 1, 0})
+    ->Args({1000, 1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

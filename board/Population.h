@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "BoardState.h"
@@ -16,25 +17,30 @@ struct PopulationFigures {
 };
 
 // The figures of every generation Back walks through, kept up with a history
-// cheaply: only generations not yet counted are replayed, and everything is
-// counted again when the segment is another one.
+// cheaply: the generations not yet counted are computed on from the last one
+// counted, and everything is counted again when the segment is another one.
 class PopulationRecord {
 public:
-    // Brings the record up to date with history, whose current point board
-    // shows; true when anything changed.
-    bool Update(const History& history, const BoardState& board);
+    // Brings the record closer to history, whose current point board shows,
+    // counting at most most generations; true when anything changed.
+    bool Update(const History& history, const BoardState& board, int64_t most = std::numeric_limits<int64_t>::max());
+    // Whether every generation of the segment is counted.
+    bool Complete() const { return static_cast<int64_t>(figures_.size()) == segmentSize_; }
 
     // Offsets 0 … Count() - 1 of the segment, as History numbers them.
     const std::vector<PopulationFigures>& Figures() const { return figures_; }
+    // Generations in the segment, counted or not.
+    int64_t Count() const { return segmentSize_; }
     int64_t Current() const { return current_; }
     int32_t MostAlive() const { return mostAlive_; }
 
 private:
-    void CountFrom(const History& history, int64_t first, int64_t last);
+    void Count(const BoardState& board);
 
     std::vector<PopulationFigures> figures_;
-    std::vector<uint8_t> before_;  // alive flags of the last generation counted
-    int64_t current_ = 0;
+    BoardState last_;              // the last generation counted
+    std::vector<uint8_t> before_;  // its alive flags
+    int64_t current_ = 0, segmentSize_ = 0;
     int32_t mostAlive_ = 0;
 };
 

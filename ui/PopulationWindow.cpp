@@ -1,16 +1,19 @@
 #include "PopulationWindow.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "Unit1.h"
 
 namespace {
 
 constexpr int FrameMilliseconds = 16;
+constexpr int64_t GenerationsAtATime = 32;
+constexpr qint64 SliceNanoseconds = 500000;  // of each 16 ms frame
 
 }  // namespace
 
@@ -26,7 +29,7 @@ PopulationGraph::PopulationGraph(const life::PopulationRecord& record, QWidget* 
 }
 
 int64_t PopulationGraph::GenerationAt(int x) const {
-    const auto count = static_cast<int64_t>(record_.Figures().size());
+    const int64_t count = record_.Count();
     if (count <= 1 || width() <= 1) return 0;
     const int64_t offset = (static_cast<int64_t>(std::clamp(x, 0, width() - 1)) * (count - 1) + (width() - 1) / 2) /
                            (width() - 1);
@@ -38,21 +41,20 @@ void PopulationGraph::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
     const auto& figures = record_.Figures();
     if (figures.empty()) return;
-    const auto count = static_cast<int64_t>(figures.size());
+    const int64_t count = record_.Count();
     const double top = std::max(1, record_.MostAlive());
     const double h = height() - 2;
+    // One point a pixel column, of the generations counted so far.
+    const auto counted = static_cast<int64_t>(figures.size());
+    const int columns = static_cast<int>(std::min<int64_t>(width(), (counted - 1) * (width() - 1) / std::max<int64_t>(1, record_.Count() - 1) + 1));
+    std::vector<QPointF> points(std::max(columns, 1));
     const auto line = [&](auto value, QColor colour) {
-        QPainterPath path;
-        for (int x = 0; x < width(); ++x) {
-            const int64_t g = count == 1 ? 0 : static_cast<int64_t>(x) * (count - 1) / std::max(1, width() - 1);
-            const double y = 1 + h - h * value(figures[g]) / top;
-            if (x == 0)
-                path.moveTo(x, y);
-            else
-                path.lineTo(x, y);
+        for (int x = 0; x < static_cast<int>(points.size()); ++x) {
+            const int64_t g = count == 1 ? 0 : std::min<int64_t>(counted - 1, static_cast<int64_t>(x) * (count - 1) / std::max(1, width() - 1));
+            points[x] = QPointF(x, 1 + h - h * value(figures[g]) / top);
         }
         painter.setPen(colour);
-        painter.drawPath(path);
+        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
     };
     line([](const life::PopulationFigures& f) { return f.born; }, QColor(0, 200, 0));
     line([](const life::PopulationFigures& f) { return f.died; }, QColor(220, 40, 40));
@@ -94,14 +96,25 @@ PopulationWindow::PopulationWindow(std::function<void(int64_t)> goTo, QWidget* p
 }
 
 void PopulationWindow::Refresh() {
-    if (!record_.Update(BoardHistory, Board)) return;
+    // Counting costs the run loop what it takes of each frame: at most a
+    // slice, and a fast run's graph catches up when it stops.
+    QElapsedTimer clock;
+    clock.start();
+    bool changed = false;
+    do changed = record_.Update(BoardHistory, Board, GenerationsAtATime) || changed;
+    while (!record_.Complete() && clock.nsecsElapsed() < SliceNanoseconds);
+    if (!changed) return;
     const auto& figures = record_.Figures();
-    const life::PopulationFigures now = figures.empty() ? life::PopulationFigures{} : figures[record_.Current()];
-    Figures->setText(QStringLiteral("Generation %1: %2 alive, %3 born, %4 died")
-                         .arg(Board.IterationCount)
-                         .arg(now.alive)
-                         .arg(now.born)
-                         .arg(now.died));
+    if (record_.Current() < static_cast<int64_t>(figures.size())) {
+        const life::PopulationFigures now = figures[record_.Current()];
+        Figures->setText(QStringLiteral("Generation %1: %2 alive, %3 born, %4 died")
+                             .arg(Board.IterationCount)
+                             .arg(now.alive)
+                             .arg(now.born)
+                             .arg(now.died));
+    } else {
+        Figures->setText(QStringLiteral("Generation %1: counting…").arg(Board.IterationCount));
+    }
     Graph->update();
 }
 

@@ -83,7 +83,8 @@ TEST_F(PopulationTest, AClickOrADragGoesToTheGenerationUnderThePointer) {
 TEST_F(PopulationTest, FollowsARun) {
     ShowPopulation();
     RunWhile(300, [this] { form->ButtonStopClick(); });
-    QTest::qWait(50);
+    // A fast run's figures are counted a slice of each frame at a time.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->Population->Record().Complete(); }, 10000));
     const auto& figures = form->Population->Record().Figures();
     ASSERT_EQ(static_cast<int64_t>(figures.size()), BoardHistory.GenerationsBehind() + 1);
     EXPECT_GT(figures.size(), 10u);
