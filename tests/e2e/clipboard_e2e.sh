@@ -43,7 +43,7 @@ def screen(path):
 
 def rle(path):
     lines = [l for l in open(path).read().splitlines() if not l.startswith("#")]
-    header = re.fullmatch(r"x = (\d+), y = (\d+), rule = B3/S23", lines[0])
+    header = re.fullmatch(r"x = (\d+), y = (\d+), rule = B3/S23:T100,100", lines[0])
     if not header:
         sys.exit("not an RLE header: %r" % lines[0])
     body = "".join(lines[1:])

@@ -242,14 +242,14 @@ TEST_F(ClipboardTest, TheCounterBoxKeepsTheKeysForItsOwnText) {
 TEST_F(ClipboardTest, CopyTakesTheLiveCellsOnScreenNotTheMemoryNorTheTails) {
     Click(form->ButtonDead);
     Press(CtrlC);
-    EXPECT_EQ(clipboard()->text(), QStringLiteral("x = 0, y = 0, rule = B3/S23\n!\n"));
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("x = 0, y = 0, rule = B3/S23:T100,100\n!\n"));
 
     Draw(Board, 98, 97, {".O.", "..O", "OOO"});  // across the right and the bottom edge
     Board.MemoryGrid = Drawn({"OO", "OO"}, 10, 10);
     for (int step = 0; step < 8; ++step) Click(form->ButtonStep);
     ASSERT_EQ(form->EditIterations->text(), QStringLiteral("8"));
     Press(CtrlC);
-    EXPECT_EQ(clipboard()->text(), QStringLiteral("x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n"));
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("x = 3, y = 3, rule = B3/S23:T100,100\nbo$2bo$3o!\n"));
 }
 
 TEST_F(ClipboardTest, CopyThenPasteGivesTheSameLiveCellsCentred) {
