@@ -19,6 +19,8 @@
 namespace life {
 namespace {
 
+using life::testing::PrintTo;
+
 using Picture = std::vector<std::string>;
 using testing::GridDifference;
 using testing::Repeat;
@@ -174,8 +176,6 @@ const WrittenCase WrittenCases[] = {
      "x = 70, y = 1, rule = B3/S23:T100,100\n" + Repeat("ob", 34) + "2o\n!\n"},
 };
 
-void PrintTo(const WrittenCase& c, std::ostream* out) { *out << c.name; }
-
 class RleWritten : public ::testing::TestWithParam<WrittenCase> {};
 
 TEST_P(RleWritten, GivesTheExactText) {
@@ -190,7 +190,7 @@ TEST_P(RleWritten, ReadsBackToTheSameLiveCellsCentred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallBoards, RleWritten, ::testing::ValuesIn(WrittenCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         life::testing::ByCaseName);
 
 TEST(RleWriter, TakesTheGivenAliveValue) {
     CellGrid grid{};
@@ -234,8 +234,6 @@ CellGrid RandomGrid(const RandomCase& c) {
     return grid;
 }
 
-void PrintTo(const RandomCase& c, std::ostream* out) { *out << c.name; }
-
 class RleWrittenAtRandom : public ::testing::TestWithParam<RandomCase> {};
 
 TEST_P(RleWrittenAtRandom, ReadsBackToTheSameLiveCellsCentred) {
@@ -266,7 +264,7 @@ TEST_P(RleWrittenAtRandom, FillsLinesOfAtMostSeventyCharactersWithWholeRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, RleWrittenAtRandom, ::testing::ValuesIn(RandomCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         life::testing::ByCaseName);
 
 // --- What another Life program runs ----------------------------------------------
 
