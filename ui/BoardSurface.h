@@ -17,7 +17,7 @@ public:
     explicit BoardSurface(QWidget* parent = nullptr);
     ~BoardSurface() override;
 
-    life::Canvas& canvas() { return *pixels_; }
+    life::PixelCanvas& canvas() { return *pixels_; }
     // Device pixels: (BoardPixels × scale) square.
     const QImage& image() const { return image_; }
     int scale() const { return scale_; }

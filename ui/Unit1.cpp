@@ -545,3 +545,15 @@ bool OpenBoardFile(Prompts& prompts, const std::string& path) {
     ResetBoard(life::ResetRecall);
     return true;
 }
+
+bool PasteBoard(Prompts& prompts) {
+    const life::FileResult result = ReadClipboardGrid(Board.AliveValue(), Board.MemoryGrid);
+    if (!result) {
+        prompts.ShowFailure("Paste", result.Reason());
+        return false;
+    }
+    ResetBoard(life::ResetRecall);
+    return true;
+}
+
+void CopyBoard() { WriteClipboardGrid(Board.CurrentGrid, Board.AliveValue()); }

@@ -143,3 +143,9 @@ void OpenMemoryFile(Prompts& prompts);
 // drop: on success it becomes the memory and is recalled; on failure prompts
 // says why and nothing changes.
 bool OpenBoardFile(Prompts& prompts, const std::string& path);
+// Paste: the clipboard's text read as Open reads a file; on success it becomes
+// the memory and is recalled; on failure prompts says why under the title
+// "Paste" and nothing changes.
+bool PasteBoard(Prompts& prompts);
+// Copy: the live cells of the board on screen go on the clipboard as RLE.
+void CopyBoard();
