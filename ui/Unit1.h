@@ -104,6 +104,10 @@ void StepOnce(ScreenRefresh refresh = ScreenRefresh::Now);
 // cell, the right and middle ones stamp the selected pattern around it. A
 // position outside the surface changes nothing.
 void MouseDownOnBoard(Qt::MouseButton button, int X, int Y);
+// The pointer moved to pixel (X, Y) with the left button held since a press
+// on the board: every cell it passed on the way takes the state the press
+// gave the first cell. Positions off the surface change nothing.
+void DragOnBoard(int X, int Y);
 void RunLoop();
 void SaveMemoryFile(Prompts& prompts);
 void OpenMemoryFile(Prompts& prompts);
