@@ -34,7 +34,7 @@ BoardSurface::BoardSurface(QWidget* parent) : QWidget(parent), namePace_([this] 
     setFocusPolicy(Qt::TabFocus);
     Allocate(ScreenScale());
     sinceFrame_.start();
-    FollowNativePointer();
+    FollowNativePointer(this);
 }
 
 BoardSurface::~BoardSurface() = default;

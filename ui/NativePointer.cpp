@@ -2,7 +2,9 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -11,6 +13,7 @@
 #include <xcb/xinput.h>
 
 #include <cstring>
+#include <vector>
 #endif
 
 namespace {
@@ -25,7 +28,7 @@ struct NativeEvent {
     qreal x = 0, y = 0;
 };
 
-class XcbPointer : public QAbstractNativeEventFilter {
+class XcbPointer : public QObject, public QAbstractNativeEventFilter {
 public:
     XcbPointer() {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -38,6 +41,29 @@ public:
             std::free(reply);
         }
         qGuiApp->installNativeEventFilter(this);
+        qGuiApp->installEventFilter(this);
+    }
+
+    void Follow(QWidget* widget) { followed_.push_back(widget); }
+
+    // Qt picks the widget under a rounded position: a press on the last device
+    // pixels of a followed widget goes to the one beside it. It is sent on to
+    // the followed widget, at the exact position.
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove) return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (!widget || !mouse->spontaneous()) return false;
+        for (QWidget* target : followed_) {
+            if (!target || target == widget || target->window() != widget->window()) continue;
+            const std::optional<QPointF> at = NativePosition(*mouse, *target);
+            if (!at || !QRectF(target->rect()).contains(*at)) continue;
+            QMouseEvent exact(mouse->type(), *at, target->mapToGlobal(*at), mouse->button(), mouse->buttons(),
+                              mouse->modifiers());
+            QCoreApplication::sendEvent(target, &exact);
+            return true;
+        }
+        return false;
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -71,6 +97,7 @@ private:
     }
 
     int xinputOpcode_ = -1;
+    std::vector<QPointer<QWidget>> followed_;
 };
 
 XcbPointer* Pointer() {
@@ -82,9 +109,11 @@ XcbPointer* Pointer() {
 
 }  // namespace
 
-void FollowNativePointer() {
+void FollowNativePointer(QWidget* widget) {
 #ifdef LIFE_XCB
-    Pointer();
+    if (XcbPointer* pointer = Pointer()) pointer->Follow(widget);
+#else
+    (void)widget;
 #endif
 }
 
