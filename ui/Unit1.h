@@ -128,6 +128,10 @@ void StepOnce(ScreenRefresh refresh = ScreenRefresh::Now);
 // cell, the right and middle ones stamp the selected pattern around it. A
 // position outside the surface changes nothing.
 void MouseDownOnBoard(Qt::MouseButton button, int X, int Y);
+// The pointer moved to pixel (X, Y) with the left button held since a press
+// on the board: every cell it passed on the way takes the state the press
+// gave the first cell. Positions off the surface change nothing.
+void DragOnBoard(int X, int Y);
 void RunLoop();
 // Records the board as it now stands as a change for undo.
 void RecordBoardChange(life::History::Merge merge = life::History::Merge::None);

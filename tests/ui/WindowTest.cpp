@@ -116,7 +116,7 @@ TEST_F(WindowTest, TrackBarsHaveTheirRangesTicksAndStartPositions) {
 TEST_F(WindowTest, TabVisitsTheControlsInTheirOrder) {
     const char* order[] = {"ButtonRun",   "ButtonStep",  "ButtonStop", "ButtonRandom", "ButtonDead",
                            "ButtonRecall", "EditIterations", "TrackBar1", "ImageRabbit", "ImageGlider",
-                           "ButtonOpen",  "ButtonSave",  "TrackBarTail"};
+                           "ButtonOpen",  "ButtonSave",  "TrackBarTail", "PaintBox1"};
     form->activateWindow();
     form->ButtonRun->setFocus();
     for (const char* name : order) {
