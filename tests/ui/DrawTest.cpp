@@ -84,3 +84,26 @@ TEST_F(DrawTest, MovingWithoutTheLeftButtonOrWithAnotherButtonDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// However many cells one drag draws, Ctrl+Z takes the whole drag back, and
+// only it; the drag before stays.
+TEST_F(DrawTest, OneDragIsOneUndoStep) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Drag(Qt::LeftButton, {Cell(5, 5), Cell(6, 5)});
+    const auto first = Alive();
+    Drag(Qt::LeftButton, {Cell(20, 20), Cell(21, 20), Cell(22, 21), Cell(30, 30)});
+    ASSERT_GT(Alive().size(), first.size() + 3);
+    const auto second = Alive();
+    QTest::keySequence(form->ButtonRun, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(Alive(), first);
+    QTest::keySequence(form->ButtonRun, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(Alive(), second);
+    QTest::keySequence(form->ButtonRun, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QTest::keySequence(form->ButtonRun, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(Alive().empty());
+}
+
+}  // namespace
