@@ -3,11 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#include "Geometry.h"
+
 namespace life {
 
-inline constexpr int GridSize = 100;
-inline constexpr int CellPixels = 5;
-inline constexpr int BoardPixels = GridSize * CellPixels;
 inline constexpr int32_t MaxTailLength = 100;
 
 // Addressed [x][y]: x the column from the left, y the row from the top; a

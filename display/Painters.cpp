@@ -3,9 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <typeinfo>
-
-#include "PixelCanvas.h"
 
 namespace life {
 
@@ -41,8 +38,7 @@ struct AnyCanvas {
     void Cell(int x, int y, Colour colour) { DrawCell(canvas, x, y, colour); }
 };
 
-// The same calls bound at compile time, for a canvas known to be exactly a
-// PixelCanvas, the window's usual one: a sixth off the time of a cell.
+// The same calls bound at compile time: PixelCanvas is final.
 struct ExactPixelCanvas {
     PixelCanvas& canvas;
     void Cell(int x, int y, Colour colour) {
@@ -120,20 +116,18 @@ void PaintCell(Canvas& canvas, const BoardState& board, int x, int y, int32_t va
     DrawCell(canvas, x, y, CellColour(value, board.TailLength));
 }
 
-void PaintBoard(Canvas& canvas, const BoardState& board) {
-    if (typeid(canvas) == typeid(PixelCanvas))
-        PaintOnPixelCanvas(static_cast<PixelCanvas&>(canvas), board, PaintBoardOn<Order::Columns, ExactPixelCanvas>,
-                           PaintBoardOn<Order::Rows, ExactPixelCanvas>);
-    else
-        PaintBoardOn(AnyCanvas{canvas}, board);
+void PaintBoard(Canvas& canvas, const BoardState& board) { PaintBoardOn(AnyCanvas{canvas}, board); }
+
+void PaintChanges(Canvas& canvas, const BoardState& board) { PaintChangesOn(AnyCanvas{canvas}, board); }
+
+void PaintBoard(PixelCanvas& canvas, const BoardState& board) {
+    PaintOnPixelCanvas(canvas, board, PaintBoardOn<Order::Columns, ExactPixelCanvas>,
+                       PaintBoardOn<Order::Rows, ExactPixelCanvas>);
 }
 
-void PaintChanges(Canvas& canvas, const BoardState& board) {
-    if (typeid(canvas) == typeid(PixelCanvas))
-        PaintOnPixelCanvas(static_cast<PixelCanvas&>(canvas), board, PaintChangesOn<Order::Columns, ExactPixelCanvas>,
-                           PaintChangesOn<Order::Rows, ExactPixelCanvas>);
-    else
-        PaintChangesOn(AnyCanvas{canvas}, board);
+void PaintChanges(PixelCanvas& canvas, const BoardState& board) {
+    PaintOnPixelCanvas(canvas, board, PaintChangesOn<Order::Columns, ExactPixelCanvas>,
+                       PaintChangesOn<Order::Rows, ExactPixelCanvas>);
 }
 
 void ShowIterationCount(TextBox& box, int32_t count) {

@@ -4,13 +4,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "Geometry.h"
+
 namespace life {
 
 namespace {
-
-// The size of a board cell: the painters draw little else, so it gets a
-// path of its own that the compiler unrolls into a few stores per row.
-constexpr int Square = 5;
 
 // Written only where it grows: drawing cell after cell, it seldom does.
 void Grow(PixelCanvas::Rect& dirty, int x1, int y1, int x2, int y2) {
@@ -24,7 +22,9 @@ void Grow(PixelCanvas::Rect& dirty, int x1, int y1, int x2, int y2) {
     if (y2 > dirty.bottom) dirty.bottom = y2;
 }
 
-// A board cell at scale Side / Square, with the size known to the compiler.
+// A board cell at scale Side / CellPixels, with the size known to the
+// compiler: the painters draw little else, so it gets a path of its own that
+// the compiler unrolls into a few stores per row.
 template <int Side>
 void FillSquare(uint32_t* row, int stride, uint32_t colour) {
     for (int y = 0; y < Side; ++y, row += stride)
@@ -33,10 +33,10 @@ void FillSquare(uint32_t* row, int stride, uint32_t colour) {
 
 void FillScaledSquare(uint32_t* corner, int stride, int scale, uint32_t colour) {
     switch (scale) {
-        case 2: FillSquare<2 * Square>(corner, stride, colour); break;
-        case 3: FillSquare<3 * Square>(corner, stride, colour); break;
+        case 2: FillSquare<2 * CellPixels>(corner, stride, colour); break;
+        case 3: FillSquare<3 * CellPixels>(corner, stride, colour); break;
         default:
-            for (int y = 0; y < Square * scale; ++y, corner += stride) std::fill_n(corner, Square * scale, colour);
+            for (int y = 0; y < CellPixels * scale; ++y, corner += stride) std::fill_n(corner, CellPixels * scale, colour);
     }
 }
 
@@ -73,12 +73,12 @@ void PixelCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     };
     const uint32_t brush = brush_;
     // x1 and y1 first: with them not negative, the widths cannot overflow.
-    if (x1 < 0 || y1 < 0 || pen_ != brush || x2 - x1 != Square || y2 - y1 != Square || x2 > fullCellsWide_ ||
+    if (x1 < 0 || y1 < 0 || pen_ != brush || x2 - x1 != CellPixels || y2 - y1 != CellPixels || x2 > fullCellsWide_ ||
         y2 > fullCellsHigh_)
         return anyRectangle(*this, x1, y1, x2, y2);
     if (scale_ != 1) return scaledSquare(*this, x1, y1, x2, y2);
     const int stride = stride_;  // a local: the stores might otherwise alias it
-    FillSquare<Square>(pixels_ + y1 * stride + x1, stride, brush);
+    FillSquare<CellPixels>(pixels_ + y1 * stride + x1, stride, brush);
     Grow(dirty_, x1, y1, x2, y2);
 }
 

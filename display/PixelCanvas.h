@@ -14,8 +14,9 @@ constexpr uint32_t ToArgb(Colour c) {
 
 // A canvas over a caller-owned buffer of 32-bit pixels. Drawing outside the
 // buffer is clipped. Remembers the bounding box drawn since the last
-// TakeDirty so that only that part needs to reach the screen.
-class PixelCanvas : public Canvas {
+// TakeDirty so that only that part needs to reach the screen. Final, so that
+// the painters may bind its calls at compile time.
+class PixelCanvas final : public Canvas {
 public:
     struct Rect {
         int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive

@@ -42,23 +42,60 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
     return text.substr(0, ByteOrderMark.size()) == ByteOrderMark ? text.substr(ByteOrderMark.size()) : text;
 }
 
+std::string_view FirstContent(std::string_view text) {
+    text = WithoutByteOrderMark(text);
+    const auto first = std::find_if_not(text.begin(), text.end(), IsSpace);
+    return text.substr(static_cast<std::size_t>(first - text.begin()));
+}
+
+// What the first line of content says of RLE cells without their header:
+// whether it holds only runs (counts glued to b, o or $) and blanks up to a
+// '!', and whether it has ended, so that more text cannot change the answer.
+struct RunsLine {
+    bool runs = false;
+    bool settled = false;
+};
+
+RunsLine FirstLineOfRuns(std::string_view content) {
+    bool symbol = false, afterDigit = false;
+    for (const char c : content) {
+        if (c == '\n' || c == '\r' || c == '!') return {symbol && !afterDigit, true};
+        if (c == 'b' || c == 'o' || c == '$') symbol = true;
+        else if (!IsDigit(c) && !(IsBlank(c) && !afterDigit)) return {false, true};
+        afterDigit = IsDigit(c);
+    }
+    return {symbol && !afterDigit, false};
+}
+
 // Whether text has shown enough for DetectFileKind to tell.
 bool KindShows(std::string_view text) {
     if (text.size() < ByteOrderMark.size() && ByteOrderMark.substr(0, text.size()) == text) return false;
-    const std::string_view content = WithoutByteOrderMark(text);
-    return std::find_if_not(content.begin(), content.end(), IsSpace) != content.end();
+    const std::string_view content = FirstContent(text);
+    return !content.empty() && FirstLineOfRuns(content).settled;
+}
+
+// Whether text starts as a saved board does, or holds nothing at all.
+bool StartsLikeMemory(std::string_view text) {
+    const std::string_view content = FirstContent(text);
+    return content.empty() || IsDigit(content[0]) || content[0] == '+' || content[0] == '-';
+}
+
+FileResult AsMemory(std::string_view text, FileResult result) {
+    if (result || StartsLikeMemory(text)) return result;
+    return FileResult::Failure("it is neither a saved board (" + std::to_string(GridSize) + " lines of " +
+                               std::to_string(GridSize) +
+                               " numbers) nor a pattern file (RLE, plaintext, Life 1.05 or 1.06): " +
+                               result.Reason());
 }
 
 }  // namespace
 
 FileKind DetectFileKind(std::string_view text) {
-    text = WithoutByteOrderMark(text);
-    const auto first = std::find_if_not(text.begin(), text.end(), IsSpace);
-    if (first == text.end()) return FileKind::Memory;
-    const std::string_view content(&*first, static_cast<std::size_t>(text.end() - first));
+    const std::string_view content = FirstContent(text);
+    if (content.empty()) return FileKind::Memory;
     if (StartsWithHeader(content, "#Life 1.05")) return FileKind::Life105;
     if (StartsWithHeader(content, "#Life 1.06")) return FileKind::Life106;
-    switch (*first) {
+    switch (content[0]) {
         case '#':
         case 'x':
         case 'X':
@@ -69,12 +106,12 @@ FileKind DetectFileKind(std::string_view text) {
         case '*':
             return FileKind::Plaintext;
         default:
-            return FileKind::Memory;
+            return FirstLineOfRuns(content).runs ? FileKind::Rle : FileKind::Memory;
     }
 }
 
 FileResult ParseBoardTextAs(std::string_view text, FileKind kind, int32_t aliveValue, CellGrid& grid) {
-    if (kind == FileKind::Memory) return ParseMemoryValues(text, grid);
+    if (kind == FileKind::Memory) return AsMemory(text, ParseMemoryValues(text, grid));
     if (text.size() > MaxPatternFileBytes)
         return FileResult::Failure("it is larger than " + std::to_string(MaxPatternFileBytes) +
                                    " bytes, far more than any pattern on a " + ThisBoard() + " needs");
@@ -108,7 +145,7 @@ FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& 
         if (KindShows(text) && DetectFileKind(text) == FileKind::Memory) break;
     }
     const FileKind kind = DetectFileKind(text);
-    return NamingFile(path, kind == FileKind::Memory ? ReadMemoryValues(fd.Get(), text, grid)
+    return NamingFile(path, kind == FileKind::Memory ? AsMemory(text, ReadMemoryValues(fd.Get(), text, grid))
                                                      : ParseBoardTextAs(text, kind, aliveValue, grid));
 }
 

@@ -15,15 +15,19 @@ namespace life {
 enum class FileKind { Memory, Rle, Plaintext, Life105, Life106 };
 
 // Looks at the first content, after a UTF-8 byte-order mark that starts the
-// text, if any: a first line "#Life 1.05" or "#Life 1.06" is
-// that format; otherwise the first byte that is not whitespace tells: '#', 'x'
-// or 'X' is RLE; '!',
-// '.', 'O' or '*' is plaintext. Everything else, a digit or sign, no content at
-// all or bytes belonging to no format, is a memory file, so that whatever is
-// not a pattern is judged by the memory-file reader.
+// text, if any: a first line "#Life 1.05" or "#Life 1.06" is that format;
+// otherwise the first byte that is not whitespace tells: '#', 'x' or 'X' is
+// RLE; '!', '.', 'O' or '*' is plaintext. A first line of RLE runs alone (b, o
+// and $, each count glued to its symbol, blanks between them, up to a '!' or
+// the line end) is RLE without its header. Everything else, numbers, no
+// content at all or bytes belonging to no format, is a memory file, so that
+// whatever is not a pattern is judged by the memory-file reader.
 FileKind DetectFileKind(std::string_view text);
 
-// Parses text as kind. A memory file goes to ParseMemoryValues. A pattern
+// Parses text as kind. A memory file goes to ParseMemoryValues; where it
+// fails on text that does not start as a saved board does (a digit or a sign
+// first, or nothing at all), the reason first says that the text is neither a
+// saved board nor a pattern file, then gives the reader's own. A pattern
 // (see RleFile.h, PlaintextFile.h and LifeFile.h), read after a byte-order
 // mark that starts the text, sets aliveValue in its live cells and 0
 // in every other cell, centred: its top-left cell lands on

@@ -192,22 +192,25 @@ bool DigitMask(std::string_view digits, unsigned& mask) {
     return true;
 }
 
+// Lower-case rule text without blanks: B3/S23, S23/B3, either without the
+// slash (B3S23, the spelling of pattern censuses), or survival counts, a
+// slash and birth counts (23/3).
 bool IsConwaysCounts(std::string_view rule) {
-    const std::size_t slash = rule.find('/');
-    if (slash == std::string::npos) return false;
-    std::string_view first = rule.substr(0, slash);
-    std::string_view second = rule.substr(slash + 1);
     std::string_view birth, survival;
-    if (!first.empty() && !second.empty() && first[0] == 'b' && second[0] == 's') {
-        birth = first.substr(1);
-        survival = second.substr(1);
-    } else if (!first.empty() && !second.empty() && first[0] == 's' && second[0] == 'b') {
-        survival = first.substr(1);
-        birth = second.substr(1);
+    if (!rule.empty() && (rule[0] == 'b' || rule[0] == 's')) {
+        const char other = rule[0] == 'b' ? 's' : 'b';
+        const std::size_t split = rule.find(other);
+        if (split == std::string_view::npos) return false;
+        std::string_view first = rule.substr(1, split - 1);
+        if (!first.empty() && first.back() == '/') first.remove_suffix(1);
+        const std::string_view second = rule.substr(split + 1);
+        (rule[0] == 'b' ? birth : survival) = first;
+        (rule[0] == 'b' ? survival : birth) = second;
     } else {
-        // The older order: survival counts, then birth counts.
-        survival = first;
-        birth = second;
+        const std::size_t slash = rule.find('/');
+        if (slash == std::string_view::npos) return false;
+        survival = rule.substr(0, slash);
+        birth = rule.substr(slash + 1);
     }
     unsigned birthMask = 0, survivalMask = 0;
     return DigitMask(birth, birthMask) && DigitMask(survival, survivalMask) && birthMask == (1u << 3) &&

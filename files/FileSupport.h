@@ -153,8 +153,9 @@ struct Number {
 // "pattern is W × H cells, larger than the 100 × 100 board".
 FileResult TooBig(const std::string& width, const std::string& height);
 
-// Success for Conway's Life written B3/S23, S23/B3 or 23/3 (survival first), in
-// any case and with spaces, alone or on this board's torus (":T100,100"). The
+// Success for Conway's Life written B3/S23, S23/B3, B3S23, S23B3 or 23/3
+// (survival first), in any case and with spaces, alone or on this board's
+// torus (":T100,100"). The
 // reason for any other rule starts with where, quotes the rule and, for
 // Conway's Life on another torus, names both tori.
 FileResult CheckRule(std::string_view written, const std::string& where);

@@ -1,6 +1,7 @@
 #include "RleFile.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace life {
 namespace {
@@ -65,7 +66,13 @@ FileResult ReadComments(Cursor& cursor) {
     }
 }
 
-FileResult ReadHeader(Cursor& cursor, Pattern& pattern) {
+// The box the header declares, or none: then only the cells bound the runs.
+struct Bounds {
+    bool declared = false;
+    int64_t width = 0, height = 0;
+};
+
+FileResult ReadHeader(Cursor& cursor, Bounds& bounds) {
     const uint64_t line = cursor.Line();
     const std::string_view header = cursor.TakeLine();
     Number width, height;
@@ -75,12 +82,10 @@ FileResult ReadHeader(Cursor& cursor, Pattern& pattern) {
         return FileResult::Failure(OnLine(line) + Quoted(Trimmed(header), PatternQuoteLimit) +
                                    " is not a header of the form \"x = width, y = height\", "
                                    "optionally followed by \", rule = …\"");
-    if (width.value > GridSize || height.value > GridSize) return TooBig(width.Text(), height.Text());
     if (hasRule) {
         if (FileResult checked = CheckRule(rule, OnLine(line)); !checked) return checked;
     }
-    pattern.width = static_cast<int>(width.value);
-    pattern.height = static_cast<int>(height.value);
+    bounds = {true, static_cast<int64_t>(width.value), static_cast<int64_t>(height.value)};
     return FileResult::Success();
 }
 
@@ -92,10 +97,12 @@ FileResult CheckCount(const Number& count, char next, uint64_t line) {
     return FileResult::Success();
 }
 
-// The runs after the header, up to '!'.
-FileResult ReadRuns(Cursor& cursor, Pattern& pattern) {
-    const int width = pattern.width, height = pattern.height;
-    int x = 0, y = 0;
+// The runs after the header, up to '!', each run of live cells handed to
+// live(x, y, length). Counts stay below NumberCap, and a 1 MiB text holds no
+// more runs than bytes, so positions fit in 64 bits.
+template <class LiveRun>
+FileResult ReadRuns(Cursor cursor, const Bounds& bounds, LiveRun live) {
+    int64_t x = 0, y = 0;
     Number count;
     bool counted = false;
     while (!cursor.AtEnd()) {
@@ -110,7 +117,7 @@ FileResult ReadRuns(Cursor& cursor, Pattern& pattern) {
         if (counted) {
             if (FileResult checked = CheckCount(count, c, line); !checked) return checked;
         }
-        const int run = counted ? static_cast<int>(count.value) : 1;
+        const int64_t run = counted ? static_cast<int64_t>(count.value) : 1;
         count = Number();
         counted = false;
         cursor.Skip();
@@ -118,16 +125,15 @@ FileResult ReadRuns(Cursor& cursor, Pattern& pattern) {
         if (IsSpace(c)) continue;
         if (c == 'b' || c == 'o') {
             const std::string row = OnLine(line) + "row " + std::to_string(y + 1);
-            if (y >= height)
-                return FileResult::Failure(row + " is past the declared height of " + std::to_string(height));
-            if (run > width - x)
-                return FileResult::Failure(row + " runs past the declared width of " + std::to_string(width));
-            if (c == 'o')
-                for (int i = 0; i < run; ++i) pattern.cells[x + i][y] = true;
+            if (bounds.declared && y >= bounds.height)
+                return FileResult::Failure(row + " is past the declared height of " + std::to_string(bounds.height));
+            if (bounds.declared && run > bounds.width - x)
+                return FileResult::Failure(row + " runs past the declared width of " + std::to_string(bounds.width));
+            if (c == 'o') live(x, y, run);
             x += run;
         } else if (c == '$') {
             // Row ends past the last row are harmless until a cell follows.
-            y = std::min(y + run, height);
+            y = bounds.declared ? std::min(y + run, bounds.height) : y + run;
             x = 0;
         } else if (c == '!') {
             return FileResult::Success();
@@ -144,14 +150,50 @@ FileResult ReadRuns(Cursor& cursor, Pattern& pattern) {
     return FileResult::Failure("it ends without the closing \"!\"");
 }
 
+// Where live cells lie along one axis.
+struct Range {
+    int64_t first = INT64_MAX, last = INT64_MIN;
+    void Take(int64_t from, int64_t to) { first = std::min(first, from), last = std::max(last, to); }
+};
+
+// One axis of the pattern's box: the declared one where it fits the board,
+// margins and all; otherwise the one round the live cells.
+struct Extent {
+    int64_t start = 0, size = 0;
+};
+Extent BoxAxis(bool declared, int64_t declaredSize, const Range& live) {
+    if (declared && declaredSize <= GridSize) return {0, declaredSize};
+    if (live.first > live.last) return {};
+    return {live.first, live.last - live.first + 1};
+}
+
 }  // namespace
 
 FileResult ParseRle(std::string_view text, Pattern& pattern) {
     Cursor cursor(text);
-    FileResult result = ReadComments(cursor);
-    if (result) result = ReadHeader(cursor, pattern);
-    if (result) result = ReadRuns(cursor, pattern);
-    return result;
+    if (FileResult comments = ReadComments(cursor); !comments) return comments;
+    // Some programs copy the runs alone, without the header line.
+    Bounds bounds;
+    if (Lower(cursor.Peek()) == 'x') {
+        if (FileResult header = ReadHeader(cursor, bounds); !header) return header;
+    }
+
+    Range columns, rows;
+    const FileResult runs = ReadRuns(cursor, bounds, [&](int64_t x, int64_t y, int64_t run) {
+        columns.Take(x, x + run - 1);
+        rows.Take(y, y);
+    });
+    if (!runs) return runs;
+    const Extent across = BoxAxis(bounds.declared, bounds.width, columns);
+    const Extent down = BoxAxis(bounds.declared, bounds.height, rows);
+    if (across.size > GridSize || down.size > GridSize)
+        return TooBig(std::to_string(across.size), std::to_string(down.size));
+
+    pattern.width = static_cast<int>(across.size);
+    pattern.height = static_cast<int>(down.size);
+    return ReadRuns(cursor, bounds, [&](int64_t x, int64_t y, int64_t run) {
+        for (int64_t i = 0; i < run; ++i) pattern.cells[x - across.start + i][y - down.start] = true;
+    });
 }
 
 }  // namespace life

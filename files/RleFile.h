@@ -11,12 +11,17 @@ namespace life {
 // ", rule = …", then runs of b (dead), o (alive) and $ (row end), each with an
 // optional count written right before it (nothing may come between the two),
 // up to '!'; whitespace and line breaks may fall between runs, and what
-// follows '!' is ignored. The declared size is the pattern's size; a row may
-// stop short of it, but no cell may fall outside it. A "#r" comment carries a
-// rule too and is checked like the header's (see CheckRule).
+// follows '!' is ignored. A "#r" comment carries a rule too and is checked
+// like the header's (see CheckRule).
 //
-// On failure the reason says why, with the line where there is one: a pattern
-// over 100 cells either way, a rule other than Conway's, a cell state other
+// The header may be left out, as some programs copy the runs alone. The
+// cells tell the size: on each axis a declared size that fits the board is the
+// pattern's box, margins and all (a row may stop short of it, but no cell may
+// fall outside it); a larger one, or none, is only a hint, and the box is the
+// one round the live cells.
+//
+// On failure the reason says why, with the line where there is one: live
+// cells over 100 either way, a rule other than Conway's, a cell state other
 // than dead and alive, a malformed header or row, content past the declared
 // size, a missing '!' or a run count beyond any use.
 FileResult ParseRle(std::string_view text, Pattern& pattern);

@@ -7,18 +7,21 @@ namespace {
 
 inline constexpr std::size_t MaxLineLength = 70;
 
-// Where the smallest wrap-around interval holding every occupied index
-// starts, and how long it is; length 0 when nothing is occupied.
+// Where the box holding every occupied index starts, and how long it is;
+// length 0 when nothing is occupied.
 struct Span {
     int start = 0;
     int length = 0;
 };
 
-Span SmallestSpan(const std::array<bool, GridSize>& occupied) {
-    int first = -1;
-    for (int i = 0; i < GridSize && first < 0; ++i)
-        if (occupied[i]) first = i;
+Span BoxSpan(const std::array<bool, GridSize>& occupied) {
+    int first = -1, last = -1;
+    for (int i = 0; i < GridSize; ++i)
+        if (occupied[i]) last = i, first = first < 0 ? i : first;
     if (first < 0) return {};
+    // A plane keeps the cells apart as they lie; only a pattern on both edges
+    // can be one that crosses them, and only round the edge is it whole.
+    if (first > 0 || last < GridSize - 1) return {first, last - first + 1};
     // Walk once round from the first occupied index, measuring each gap of
     // empty indices that ends just before an occupied one.
     int bestGap = 0, bestStart = 0;
@@ -64,10 +67,10 @@ std::string FormatRle(const CellGrid& grid, int32_t aliveValue) {
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y)
             if (grid[x][y] == aliveValue) liveColumn[x] = liveRow[y] = true;
-    const Span columns = SmallestSpan(liveColumn), rows = SmallestSpan(liveRow);
+    const Span columns = BoxSpan(liveColumn), rows = BoxSpan(liveRow);
 
     std::string out = "x = " + std::to_string(columns.length) + ", y = " + std::to_string(rows.length) +
-                      ", rule = B3/S23\n";
+                      ", rule = " + RleRule + "\n";
     LineFiller lines(out);
     int pendingRowEnds = 0;
     for (int r = 0; r < rows.length; ++r) {

@@ -68,6 +68,17 @@ TEST(BoardFileKind, KindComesFromTheFirstContent) {
         {"\xef\xbb\xbf" "0 0", FileKind::Memory},
         {"\xef\xbb", FileKind::Memory},
         {" \xef\xbb\xbfx = 1, y = 1", FileKind::Memory},
+        // RLE cells without their header line.
+        {"bo$2bo$3o!", FileKind::Rle},
+        {"\r\n 2o$2o!", FileKind::Rle},
+        {"b2o$2ob$bo", FileKind::Rle},
+        {"3o", FileKind::Rle},
+        {"$", FileKind::Rle},
+        {"\xef\xbb\xbf" "bo$2bo$3o!", FileKind::Rle},
+        {"12 3o", FileKind::Memory},
+        {"3 o", FileKind::Memory},
+        {"bob's pattern", FileKind::Memory},
+        {"0\nbo$2bo$3o!", FileKind::Memory},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DetectFileKind(c.text), c.kind) << '"' << c.text << '"';
@@ -102,8 +113,9 @@ TEST(BoardFileLoad, MemoryFilesLoadAndFailExactlyAsTheMemoryReaderHasThem) {
         {"whitespace past the pattern size limit before the values",
          std::string(MaxPatternFileBytes + 10, ' ') + written, true},
         {"9999 values", Repeat("1 ", MemoryValueCount - 1), false},
-        {"a word", "hello", false},
+        {"a word after values", "1 2 hello", false},
         {"empty", "", false},
+        {"blanks only", " \r\n\t", false},
     };
     ScratchFolder folder;
     for (const auto& c : cases) {
@@ -124,6 +136,47 @@ TEST(BoardFileLoad, MemoryFilesLoadAndFailExactlyAsTheMemoryReaderHasThem) {
             EXPECT_EQ(ParseBoardText(c.text, Alive, viaText).Ok(), c.loads) << c.name;
             EXPECT_EQ(GridDifference(viaText, viaMemoryReader), "") << c.name;
         }
+    }
+}
+
+// What starts like no kind at all says so before the memory reader's reason.
+TEST(BoardFileLoad, TextOfNoKindSaysWhatItIsNotBeforeTheDetail) {
+    const std::string neither =
+        "it is neither a saved board (100 lines of 100 numbers) nor a pattern file (RLE, plaintext, "
+        "Life 1.05 or 1.06): ";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string detail;
+    } cases[] = {
+        {"a pasted title", "Gosper glider gun\n", "value 1 on line 1: \"Gosper\" is not a number"},
+        {"zero bytes", std::string(64, '\0'), "value 1 on line 1: \"" + Repeat("\\x00", 20) + "...\" is not a number"},
+        {"prose", "Hello, world", "value 1 on line 1: \"Hello,\" is not a number"},
+    };
+    ScratchFolder folder;
+    for (const auto& c : cases) {
+        CellGrid grid = SentinelGrid();
+        const FileResult pasted = ParseBoardText(c.text, Alive, grid);
+        EXPECT_EQ(pasted.Reason(), neither + c.detail) << c.name;
+        EXPECT_EQ(GridDifference(grid, SentinelGrid()), "") << c.name;
+        const std::string path = folder.Write("file", c.text);
+        const FileResult loaded = LoadBoardFile(path, Alive, grid);
+        EXPECT_EQ(loaded.Reason(), "cannot load \"" + path + "\": " + neither + c.detail) << c.name;
+        EXPECT_EQ(GridDifference(grid, SentinelGrid()), "") << c.name;
+    }
+
+    // An endless device of zero bytes, read no further than the first value.
+    CellGrid grid = SentinelGrid();
+    const FileResult zeros = LoadBoardFile("/dev/zero", Alive, grid);
+    EXPECT_EQ(zeros.Reason(), "cannot load \"/dev/zero\": " + neither + "value 1 on line 1: \"" +
+                                  Repeat("\\x00", 20) + "...\" is not a number");
+
+    // Text that starts like a saved board or a pattern keeps its reader's reason.
+    for (const std::string& text : {std::string("0 0 Gosper"), std::string("-"), std::string("x = 3, y = 1\nbAo!"),
+                                    std::string(".O\n.X\n"), std::string("bo$2bo$3o")}) {
+        const FileResult result = ParseBoardText(text, Alive, grid);
+        EXPECT_FALSE(result.Ok()) << text;
+        EXPECT_FALSE(ContainsText(result.Reason(), "neither")) << text << ": " << result.Reason();
     }
 }
 

@@ -4,17 +4,18 @@
 
 #include "Colour.h"
 #include "Painters.h"
+#include "TestSupport.h"
 
 namespace life {
 namespace {
+
+using life::testing::PrintTo;
 
 struct RampCase {
     const char* name;
     int32_t value, tail;
     uint32_t red, green, blue;
 };
-
-void PrintTo(const RampCase& c, std::ostream* os) { *os << c.name; }
 
 class FadeColourTable : public ::testing::TestWithParam<RampCase> {};
 
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         RampCase{"ProductWrapsAtIntMax", INT_MAX, 100, 0, 0, 239},
         RampCase{"IntMinWrapsToZero", INT_MIN, 1, 0, 0, 0},
         RampCase{"NegativeAtTailZero", -1, 0, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    life::testing::ByCaseName);
 
 TEST(CellColour, ZeroIsBlackAndAliveIsWhiteBeforeTheRamp) {
     EXPECT_EQ(CellColour(0, 50), Black);

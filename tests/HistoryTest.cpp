@@ -195,7 +195,7 @@ struct Script {
     const char* actions;
 };
 
-void PrintTo(const Script& script, std::ostream* out) { *out << script.name; }
+using testing::PrintTo;
 
 class HistoryScripts : public ::testing::TestWithParam<Script> {};
 
@@ -228,8 +228,7 @@ const Script Scripts[] = {
     {"EditInsideALongRun", "R 300 f 10 10 R 300 u b u y y"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sequences, HistoryScripts, ::testing::ValuesIn(Scripts),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sequences, HistoryScripts, ::testing::ValuesIn(Scripts), testing::ByCaseName);
 
 // A run long enough for many keyframes: Back reaches every generation exactly,
 // and the generations Back walks through are the ones the run computed.

@@ -110,6 +110,15 @@ TEST_P(AtScale, PaintBoardFillsEveryDevicePixelOfEachCell) {
               std::make_tuple(0, 0, image.side, image.side));
 }
 
+// Reached through the interface, the same canvas takes the general path.
+TEST_P(AtScale, PaintBoardThroughTheInterfaceFillsTheSamePixels) {
+    const BoardState board = VariedBoard();
+    ImageCanvas image(GetParam());
+    PaintBoard(static_cast<Canvas&>(image.canvas), board);
+    EXPECT_EQ(image.Mismatch([&](int x, int y) { return ToArgb(CellColour(board.CurrentGrid[x][y], board.TailLength)); }),
+              "");
+}
+
 TEST(PaintChanges, DrawsExactlyTheChangedCellsInTheirNextColour) {
     BoardState board = VariedBoard();
     const std::map<std::pair<int, int>, int32_t> changed = {

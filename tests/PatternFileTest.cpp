@@ -155,11 +155,13 @@ TEST(PatternParse, RejectsWhatCannotBeLoadedSayingWhyAndLeavesTheGridAlone) {
         {"plaintext 101 columns wide", std::string(100, '.') + "O\n",
          {"pattern is 101 × 1 cells, larger than the 100 × 100 board"}},
         {"plaintext 101 rows tall", Repeat("O\n", 101), {"pattern is 1 × 101 cells"}},
-        {"RLE declared too wide", "x = 120, y = 30\n!",
-         {"pattern is 120 × 30 cells, larger than the 100 × 100 board"}},
-        {"RLE declared too tall", "x = 3, y = 101\n3o!", {"pattern is 3 × 101 cells"}},
-        {"RLE size of twenty digits", "x = 99999999999999999999, y = 1\no!",
-         {"pattern is \"99999999999999999999\" × 1 cells"}},
+        {"RLE cells too wide under a wider header", "x = 120, y = 30\n101o!",
+         {"pattern is 101 × 30 cells, larger than the 100 × 100 board"}},
+        {"RLE cells too tall under a taller header", "x = 3, y = 150\n3o101$3o!", {"pattern is 3 × 102 cells"}},
+        {"RLE cells too wide under a header of twenty digits", "x = 99999999999999999999, y = 1\n3b101o!",
+         {"pattern is 101 × 1 cells"}},
+        {"RLE cells too wide without a header", "#C no header\n50o$50b51o!", {"pattern is 101 × 2 cells"}},
+        {"RLE cells too tall without a header", "o100$o!", {"pattern is 1 × 101 cells"}},
 
         {"rule B36/S23", "x = 1, y = 1, rule = B36/S23\no!",
          {"line 1: rule \"B36/S23\" is not Conway's Life"}},
@@ -175,6 +177,11 @@ TEST(PatternParse, RejectsWhatCannotBeLoadedSayingWhyAndLeavesTheGridAlone) {
          {"on a \"99999999999999999999\" × 1 torus"}},
         {"another rule on this board's torus", "x = 1, y = 1, rule = B36/S23:T100,100\no!",
          {"is not Conway's Life"}},
+        {"another rule without the slash", "x = 1, y = 1, rule = b36s23\no!", {"rule \"b36s23\" is not Conway's Life"}},
+        {"births without their letter", "x = 1, y = 1, rule = 3s23\no!", {"is not Conway's Life"}},
+        {"two birth parts", "x = 1, y = 1, rule = b3b3\no!", {"is not Conway's Life"}},
+        {"Conway's rule without the slash on another torus", "x = 1, y = 1, rule = b3s23:t50,50\no!",
+         {"rule \"b3s23:t50,50\" is Conway's Life on a 50 × 50 torus"}},
         {"torus without its height", "x = 1, y = 1, rule = B3/S23:T72\no!",
          {"rule \"B3/S23:T72\" is not Conway's Life"}},
         {"rule for a bounded plane", "x = 1, y = 1, rule = B3/S23:P100,100\no!",
@@ -196,8 +203,8 @@ TEST(PatternParse, RejectsWhatCannotBeLoadedSayingWhyAndLeavesTheGridAlone) {
         {"header without a height", "x = 3, y =\n3o!", {"line 1: \"x = 3, y =\" is not a header"}},
         {"header with something other than a rule", "x = 3, y = 1, speed = 2\n3o!",
          {"is not a header"}},
-        {"no header after the comments", "#C only\nbo$2bo$3o!",
-         {"line 2: \"bo$2bo$3o!\" is not a header"}},
+        {"RLE cells without a header or the closing !", "bo$2bo$3o\n", {"without the closing \"!\""}},
+        {"RLE cells without a header, then a third state", "#C c\nbo$2bA!", {"line 2: \"A\" is a cell state"}},
         {"comments and nothing else", "#N Nothing\n#C at all\n", {"ends before the header line"}},
 
         {"missing !", "x = 3, y = 1\n3o\n", {"without the closing \"!\""}},
@@ -349,6 +356,49 @@ TEST(PatternParse, AcceptsTheWaysCollectionsWritePatterns) {
         {"plaintext after a byte-order mark", "\xef\xbb\xbf" + GliderCells, GliderPicture},
         {"Life 1.05 after a byte-order mark", "\xef\xbb\xbf" + GliderLife105, GliderPicture},
         {"Life 1.06 after a byte-order mark", "\xef\xbb\xbf" + GliderLife106, GliderPicture},
+    };
+    for (const auto& c : cases) {
+        CellGrid grid = SentinelGrid();
+        const FileResult result = ParseBoardText(c.text, Alive, grid);
+        ASSERT_TRUE(result) << c.name << ": " << result.Reason();
+        EXPECT_EQ(GridDifference(grid, Centred(c.picture)), "") << c.name;
+    }
+}
+
+TEST(PatternParse, AcceptsConwaysRuleInEveryCommonSpelling) {
+    const char* const rules[] = {"B3/S23", "b3/s23", "b3s23", "B3S23", "S23B3", "s23/b3", "23/3",
+                                 "B3/S32", "b3s23:t100,100", "S23B3:T100,100", " b3 s23 "};
+    for (const char* rule : rules) {
+        for (const std::string& text : {"x = 3, y = 3, rule = " + std::string(rule) + "\nbo$2bo$3o!",
+                                        "#r " + std::string(rule) + "\nx = 3, y = 3\nbo$2bo$3o!",
+                                        "#Life 1.05\n#R " + std::string(rule) + "\n.*.\n..*\n***\n"}) {
+            CellGrid grid = SentinelGrid();
+            const FileResult result = ParseBoardText(text, Alive, grid);
+            ASSERT_TRUE(result) << text << ": " << result.Reason();
+            EXPECT_EQ(GridDifference(grid, Centred(GliderPicture)), "") << text;
+        }
+    }
+}
+
+// Other programs write the header as a hint, or leave it out: the cells tell
+// the size. A header that fits the board still gives the box its margins.
+TEST(PatternParse, JudgesAnRleSizeByItsCellsNotByItsHeader) {
+    const struct {
+        const char* name;
+        std::string text;
+        Picture picture;
+    } cases[] = {
+        {"header larger than the board both ways", "x = 150, y = 150\nbo$2bo$3o!", GliderPicture},
+        {"header wider than the board", "x = 150, y = 5\nbo$2bo$3o!", {".O.", "..O", "OOO", "...", "..."}},
+        {"header of twenty digits, cells away from its corner",
+         "x = 99999999999999999999, y = 99999999999999999999, rule = B3/S23\n3$10bo$11bo$9b3o!", GliderPicture},
+        {"header wider than the board over a full-width row", "x = 120, y = 1\n100o!", {std::string(100, 'O')}},
+        {"header larger than the board over no cells", "x = 150, y = 150\n3b$!", {}},
+        {"no header", "bo$2bo$3o!", GliderPicture},
+        {"no header after comments", "#N Glider\n#C copied from a forum\nbo$2bo$3o!\n", GliderPicture},
+        {"no header, starting with a count", "#r B3/S23\n2o$2o!", {"OO", "OO"}},
+        {"no header, CR LF and blank lines", "\r\nb2o$2ob$\r\nbo!\r\n", RPentominoPicture},
+        {"no header, cells away from the corner", "2$3b3o!", {"OOO"}},
     };
     for (const auto& c : cases) {
         CellGrid grid = SentinelGrid();

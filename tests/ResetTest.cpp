@@ -12,6 +12,8 @@
 namespace life {
 namespace {
 
+using life::testing::PrintTo;
+
 // Records what a reset asks of the display, and the board at the repaint.
 class RecordingDisplay : public BoardDisplay {
 public:
@@ -55,8 +57,6 @@ struct ModeCase {
     ResetMode mode;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
-
 class EveryReset : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(EveryReset, ShowsZeroFillsBothGridsAlikeRepaintsOnceAndKeepsTheSettings) {
@@ -77,7 +77,7 @@ TEST_P(EveryReset, ShowsZeroFillsBothGridsAlikeRepaintsOnceAndKeepsTheSettings) 
 INSTANTIATE_TEST_SUITE_P(ResetBoard, EveryReset,
                          ::testing::Values(ModeCase{"Dead", ResetDead}, ModeCase{"Random", ResetRandom},
                                            ModeCase{"Recall", ResetRecall}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         life::testing::ByCaseName);
 
 // The resets whose board follows from the board before.
 struct ContentCase {
@@ -85,8 +85,6 @@ struct ContentCase {
     ResetMode mode;
     CellGrid (*expected)(const BoardState& before);
 };
-
-void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
 
 class ResetContent : public ::testing::TestWithParam<ContentCase> {};
 
@@ -103,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ContentCase{"DeadClearsEveryCell", ResetDead, [](const BoardState&) { return CellGrid{}; }},
                       ContentCase{"RecallCopiesMemoryVerbatim", ResetRecall,
                                   [](const BoardState& before) { return before.MemoryGrid; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    life::testing::ByCaseName);
 
 int CountAlive(const BoardState& board) { return static_cast<int>(testing::LiveCells(board).size()); }
 

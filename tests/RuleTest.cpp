@@ -185,7 +185,7 @@ const Transition Transitions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(ComputeNextGeneration, CellTransition, ::testing::ValuesIn(Transitions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         life::testing::ByCaseName);
 
 TEST(ComputeNextGeneration, ReadsOnlyCurrentGrid) {
     BoardState board;

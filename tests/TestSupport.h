@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers shared by the test programs: scratch folders, sentinel grids, grid
-// comparison, and files read and written whole. Standard library only, so the
+// Helpers shared by the test programs: names for tables of cases, scratch
+// folders, sentinel grids, grid comparison, and files read and written whole. Standard library only, so the
 // window tests can use them as well as the model tests.
 
 #include <stdlib.h>
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,6 +27,36 @@
 #endif
 
 namespace life::testing {
+
+// A row of a table of cases, named by its label member, or else its name
+// (a row may hold a name that is data, a file's, beside its label).
+template <class Case>
+concept NamedCase = requires(const Case& c) { std::string_view(c.name); } ||
+                    requires(const Case& c) { std::string_view(c.label); };
+
+template <NamedCase Case>
+std::string CaseName(const Case& c) {
+    if constexpr (requires { std::string_view(c.label); })
+        return std::string(c.label);
+    else
+        return std::string(c.name);
+}
+
+// How GoogleTest shows a row, by its name. It is found beside the rows' own
+// type: a test file says `using life::testing::PrintTo;` in that namespace.
+template <NamedCase Case>
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << CaseName(c);
+}
+
+// The test names of a parameter table, the rows' names:
+// INSTANTIATE_TEST_SUITE_P(Prefix, Suite, ::testing::ValuesIn(rows), life::testing::ByCaseName).
+inline constexpr struct {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return CaseName(info.param);
+    }
+} ByCaseName{};
 
 // A value no tail length produces, so a cell still holding it was never written.
 inline constexpr int32_t Sentinel = 0x5EEDBEEF;

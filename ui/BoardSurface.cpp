@@ -1,6 +1,8 @@
 #include "BoardSurface.h"
 
 #include <QContextMenuEvent>
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,6 +11,7 @@
 #include <limits>
 
 #include "BoardState.h"
+#include "NativePointer.h"
 
 namespace {
 
@@ -21,13 +24,18 @@ int WholePixel(qreal position) {
                                               std::numeric_limits<int>::max()));
 }
 
+int Wrap(int cell) { return (cell % life::GridSize + life::GridSize) % life::GridSize; }
+
 }  // namespace
 
-BoardSurface::BoardSurface(QWidget* parent) : QWidget(parent) {
+BoardSurface::BoardSurface(QWidget* parent) : QWidget(parent), namePace_([this] { AnnounceName(); }) {
     // Every pixel comes from the image, so nothing beneath needs painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // From Tab only: a click flips a cell and shows no cursor.
+    setFocusPolicy(Qt::TabFocus);
     Allocate(ScreenScale());
     sinceFrame_.start();
+    FollowNativePointer(this);
 }
 
 BoardSurface::~BoardSurface() = default;
@@ -54,6 +62,7 @@ void BoardSurface::Present() {
     presenting_ = true;
     repaint(logical);
     presenting_ = false;
+    if (hasFocus()) namePace_.Changed();
 }
 
 void BoardSurface::PresentAtFramePace() {
@@ -83,11 +92,96 @@ void BoardSurface::paintEvent(QPaintEvent* event) {
     const int s = scale_;
     for (const QRect& r : event->region())
         painter.drawImage(QRectF(r), image_, QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s));
+    if (!hasFocus()) return;
+    // Two rings just outside the cell, white inside black, so that one shows
+    // on any colour around it and the cell keeps its own.
+    const QRect outer = CursorRect(), inner = outer.adjusted(1, 1, -1, -1);
+    for (auto [ring, colour] : {std::pair{outer, Qt::black}, std::pair{inner, Qt::white}}) {
+        const QRect r = ring;
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
+        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
+        painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
+        painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
+    }
+}
+
+QPoint BoardSurface::PixelOf(const QMouseEvent& event) const {
+    const QPointF p = NativePosition(event, *this).value_or(event.position());
+    return {WholePixel(p.x()), WholePixel(p.y())};
 }
 
 void BoardSurface::mousePressEvent(QMouseEvent* event) {
-    const QPointF p = event->position();
-    emit mouseDown(event->button(), event->modifiers(), WholePixel(p.x()), WholePixel(p.y()));
+    const QPoint p = PixelOf(*event);
+    emit mouseDown(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void BoardSurface::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    const QPoint p = PixelOf(*event);
+    emit mouseDrag(p.x(), p.y());
+}
+
+void BoardSurface::keyPressEvent(QKeyEvent* event) {
+    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    const int x = cursor_.x() * life::CellPixels + life::CellPixels / 2;
+    const int y = cursor_.y() * life::CellPixels + life::CellPixels / 2;
+    switch (event->key()) {
+        case Qt::Key_Left: MoveCursor(-step, 0); break;
+        case Qt::Key_Right: MoveCursor(step, 0); break;
+        case Qt::Key_Up: MoveCursor(0, -step); break;
+        case Qt::Key_Down: MoveCursor(0, step); break;
+        case Qt::Key_Space: emit mouseDown(Qt::LeftButton, event->modifiers(), x, y); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: emit mouseDown(Qt::RightButton, event->modifiers(), x, y); break;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+QRect BoardSurface::CursorRect() const {
+    return {cursor_.x() * life::CellPixels - 2, cursor_.y() * life::CellPixels - 2, life::CellPixels + 4,
+            life::CellPixels + 4};
+}
+
+void BoardSurface::MoveCursor(int dx, int dy) {
+    const QRect old = CursorRect();
+    cursor_ = {Wrap(cursor_.x() + dx), Wrap(cursor_.y() + dy)};
+    RepaintCursor(old);
+    namePace_.Changed();
+}
+
+// Only the cursor's squares are copied again from the image; the board is not drawn afresh.
+void BoardSurface::RepaintCursor(const QRect& old) {
+    presenting_ = true;
+    repaint(QRegion(old) + CursorRect());
+    presenting_ = false;
+}
+
+// QWidget's own handlers would update() the surface, and that paint would draw
+// the whole board afresh.
+void BoardSurface::focusInEvent(QFocusEvent*) {
+    RepaintCursor(CursorRect());
+    namePace_.Changed();
+}
+
+void BoardSurface::focusOutEvent(QFocusEvent*) {
+    RepaintCursor(CursorRect());
+    namePace_.Changed();
+}
+
+QString BoardSurface::AccessibleName() const {
+    QString name = accessibleName().isEmpty() ? QStringLiteral("Board") : accessibleName();
+    if (hasFocus() && describeCell) name += QStringLiteral(": ") + describeCell(cursor_.x(), cursor_.y());
+    return name;
+}
+
+void BoardSurface::AnnounceName() {
+    if (!QAccessible::isActive()) return;
+    const QString name = AccessibleName();
+    if (name == toldName_) return;
+    toldName_ = name;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void BoardSurface::contextMenuEvent(QContextMenuEvent* event) {

@@ -2,22 +2,29 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+#include "AnnouncementPace.h"
 #include "PixelCanvas.h"
 
 // The board surface: a retained image the painters draw into. What is drawn
 // stays until drawn over; the screen receives it when presented. On a
 // high-density screen the image holds device pixels, so squares stay sharp.
+//
+// From the keyboard (Tab only; a click does not focus it) it shows a cell
+// cursor over the image, never in it: arrows move it a cell, with Shift ten,
+// round the torus; Space and Return act on its cell as a left and a right
+// press there do.
 class BoardSurface : public QWidget {
     Q_OBJECT
 public:
     explicit BoardSurface(QWidget* parent = nullptr);
     ~BoardSurface() override;
 
-    life::Canvas& canvas() { return *pixels_; }
+    life::PixelCanvas& canvas() { return *pixels_; }
     // Device pixels: (BoardPixels × scale) square.
     const QImage& image() const { return image_; }
     int scale() const { return scale_; }
@@ -30,13 +37,26 @@ public:
     // board is taken as drawn afresh: that paint does not call onExposed.
     void PresentLater();
 
+    // The cell under the keyboard cursor, 0 … 99 each.
+    QPoint cursorCell() const { return cursor_; }
+    // "Board", and while the surface has the focus what describeCell says of
+    // the cursor's cell. Screen readers are told when it changes: when the
+    // cursor moves and after each present, at most once a display frame.
+    QString AccessibleName() const;
+
     // Called for a paint the window system asked for (first show, uncovering,
     // a move to a screen of another density), before the image is copied, so
     // the board can be drawn afresh.
     std::function<void()> onExposed;
+    // What a screen reader hears of cell (x, y) and the board, after "Board: ".
+    std::function<QString(int x, int y)> describeCell;
 
 signals:
+    // A press of a mouse button at pixel (x, y), or Space (left) or Return
+    // (right) with the cursor's cell.
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    // The pointer moved to pixel (x, y), perhaps off the surface, with the left button held.
+    void mouseDrag(int x, int y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,10 +64,19 @@ protected:
     // A right click on the board stamps; only the keyboard's menu request
     // goes on to the window.
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Allocate(int scale);
     int ScreenScale() const;
+    QPoint PixelOf(const QMouseEvent& event) const;
+    QRect CursorRect() const;
+    void MoveCursor(int dx, int dy);
+    void RepaintCursor(const QRect& old);
+    void AnnounceName();
 
     QImage image_;
     int scale_ = 0;
@@ -56,4 +85,7 @@ private:
     bool presenting_ = false;
     bool painting_ = false;
     bool fresh_ = false;
+    QPoint cursor_{50, 50};
+    QString toldName_;
+    AnnouncementPace namePace_;
 };

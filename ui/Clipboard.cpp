@@ -6,7 +6,6 @@
 
 #include "BoardFile.h"
 #include "RleWriter.h"
-#include "Unit1.h"
 
 QList<QKeySequence> PasteKeys() {
     return {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)};
@@ -16,25 +15,18 @@ QList<QKeySequence> CopyKeys() { return {QKeySequence(Qt::CTRL | Qt::Key_C), QKe
 
 bool ClipboardHasText() { return !QGuiApplication::clipboard()->text().isEmpty(); }
 
-bool PasteBoard(Prompts& prompts) {
+life::FileResult ReadClipboardGrid(int32_t aliveValue, life::CellGrid& grid) {
     const QString text = QGuiApplication::clipboard()->text();
-    if (text.isEmpty()) {
-        prompts.ShowFailure("Paste", "cannot paste: the clipboard holds no text");
-        return false;
-    }
+    if (text.isEmpty()) return life::FileResult::Failure("cannot paste: the clipboard holds no text");
     // Bytes outside ASCII are refused by the readers, whatever their encoding.
     const QByteArray bytes = text.toUtf8();
-    const life::FileResult result = life::ParseBoardText(std::string_view(bytes.constData(), bytes.size()),
-                                                         Board.AliveValue(), Board.MemoryGrid);
-    if (!result) {
-        prompts.ShowFailure("Paste", "cannot paste the clipboard's text: " + result.Reason());
-        return false;
-    }
-    ResetBoard(life::ResetRecall);
-    return true;
+    life::FileResult result =
+        life::ParseBoardText(std::string_view(bytes.constData(), bytes.size()), aliveValue, grid);
+    if (!result) return life::FileResult::Failure("cannot paste the clipboard's text: " + result.Reason());
+    return result;
 }
 
-void CopyBoard() {
-    const std::string rle = life::FormatRle(Board.CurrentGrid, Board.AliveValue());
+void WriteClipboardGrid(const life::CellGrid& grid, int32_t aliveValue) {
+    const std::string rle = life::FormatRle(grid, aliveValue);
     QGuiApplication::clipboard()->setText(QString::fromLatin1(rle.data(), static_cast<qsizetype>(rle.size())));
 }

@@ -2,8 +2,10 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <cstdint>
 
-class Prompts;
+#include "BoardState.h"
+#include "FileSupport.h"
 
 // The keys of the two clipboard actions: Ctrl+V and Shift+Insert paste,
 // Ctrl+C and Ctrl+Insert copy.
@@ -13,10 +15,9 @@ QList<QKeySequence> CopyKeys();
 bool ClipboardHasText();
 
 // Reads the clipboard's text exactly as Open reads a file: a memory file or a
-// pattern. On success it becomes the memory and is recalled, as Open does; a
-// clipboard without text, or text that does not load, changes nothing and
-// prompts says why under the title "Paste".
-bool PasteBoard(Prompts& prompts);
+// pattern, into grid. A clipboard without text, or text that does not load,
+// leaves grid untouched, and the reason, meant for a person, says why.
+life::FileResult ReadClipboardGrid(int32_t aliveValue, life::CellGrid& grid);
 
-// Puts the live cells of the board on screen on the clipboard as RLE.
-void CopyBoard();
+// Puts the cells of grid equal to aliveValue on the clipboard as RLE.
+void WriteClipboardGrid(const life::CellGrid& grid, int32_t aliveValue);

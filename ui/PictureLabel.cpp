@@ -1,5 +1,6 @@
 #include "PictureLabel.h"
 
+#include <QAccessible>
 #include <QBitmap>
 #include <QImage>
 #include <QKeyEvent>
@@ -14,6 +15,15 @@ PictureLabel::PictureLabel(const QString& resource, QWidget* parent) : QLabel(pa
     setPixmap(pixmap);
     resize(pixmap.size());
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void PictureLabel::setChecked(bool checked) {
+    if (checked == checked_) return;
+    checked_ = checked;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void PictureLabel::mousePressEvent(QMouseEvent* event) {

@@ -22,9 +22,11 @@
 #include "MemoryFile.h"
 #include "Painters.h"
 #include "PopulationWindow.h"
+#include "QuietFileDialog.h"
 #include "Random.h"
 #include "Reset.h"
 #include "Rule.h"
+#include "ScreenReader.h"
 
 TForm1* Form1 = nullptr;
 life::BoardState Board;
@@ -109,6 +111,7 @@ QFileDialog* MakeFileDialog(const char* name, QFileDialog::AcceptMode mode, QWid
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    WatchFolderOnlyWhileShown(dialog);
     return dialog;
 }
 
@@ -121,11 +124,19 @@ public:
 class EditText : public life::TextBox {
 public:
     explicit EditText(QLineEdit* edit) : edit_(edit) {}
-    void SetText(const char* text) override { edit_->setText(QString::fromLatin1(text)); }
+    void SetText(const char* text) override { SetTextPaced(edit_, QString::fromLatin1(text)); }
 
 private:
     QLineEdit* edit_;
 };
+
+// The drag under way: the state its first cell took, and the pixel the
+// pointer was at last.
+struct Stroke {
+    bool active = false;
+    bool alive = false;
+    int x = 0, y = 0;
+} stroke;
 
 }  // namespace
 
@@ -190,6 +201,7 @@ void RunLoop() {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Form1 = this;
+    InstallAccessibleControls();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(WindowCaption));
     setWindowIcon(QIcon(QStringLiteral(":/icon.bmp")));
@@ -251,11 +263,12 @@ void TForm1::CreateControls() {
     prompts_ = dialogPrompts_.get();
 
     // Tab order: Run, Step, Stop, the reset group, the counter, the speed bar,
-    // the rabbit and glider pictures, the file group, the tail bar.
-    QWidget* const tabOrder[] = {ButtonRun,    ButtonStep,     ButtonStop,  ButtonRandom, ButtonDead,
-                                 ButtonRecall, EditIterations, TrackBar1,   ImageRabbit,  ImageGlider,
-                                 ButtonOpen,   ButtonSave,     TrackBarTail};
+    // the rabbit and glider pictures, the file group, the tail bar, the board.
+    QWidget* const tabOrder[] = {ButtonRun,  ButtonStep, ButtonStop,   ButtonRandom, ButtonDead,
+                                 ButtonRecall, EditIterations, TrackBar1, ImageRabbit, ImageGlider,
+                                 ButtonOpen, ButtonSave, TrackBarTail, PaintBox1};
     for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    ButtonRun->setFocus();  // the chain no longer starts at the first control made
     DescribeControls();
 
     // Each control fills its own background with the window's colour, so that
@@ -277,7 +290,8 @@ void TForm1::DescribeControls() {
     };
     const Description descriptions[] = {
         {PaintBox1, "Board",
-         "100 by 100 cells. Left click flips a cell; right or middle click stamps the selected pattern"},
+         "100 by 100 cells. Left click flips a cell, dragging draws; right or middle click stamps the selected "
+         "pattern. From the keyboard: arrows move the cursor, Shift ten cells; Space flips, Return stamps"},
         {ButtonRun, nullptr, "Runs generation after generation until Stop"},
         {ButtonStep, nullptr, "Computes one generation and ends a run"},
         {ButtonStop, nullptr, "Ends the run"},
@@ -299,12 +313,26 @@ void TForm1::DescribeControls() {
     for (const Description& d : descriptions) {
         if (d.name) d.control->setAccessibleName(QString::fromLatin1(d.name));
         if (d.description) d.control->setAccessibleDescription(QString::fromLatin1(d.description));
+        // A tooltip on the board would hide cells while one draws.
+        if (d.description && d.control != PaintBox1 && qobject_cast<QGroupBox*>(d.control) == nullptr) {
+            QString tip = QString::fromLatin1(d.description);
+            if (auto* button = qobject_cast<QAbstractButton*>(d.control); button && !button->shortcut().isEmpty())
+                tip += QStringLiteral(" (%1)").arg(button->shortcut().toString(QKeySequence::NativeText));
+            d.control->setToolTip(tip);
+        }
     }
+    // Each visible label names what it labels.
+    Label1->setBuddy(EditIterations);
+    Label4->setBuddy(TrackBarTail);
+    Label2->setBuddy(TrackBar1);
+    Label3->setBuddy(TrackBar1);
 }
 
 void TForm1::ConnectEvents() {
     PaintBox1->onExposed = [this] { FormPaint(); };
+    PaintBox1->describeCell = [](int x, int y) { return DescribeCell(Board, x, y); };
     connect(PaintBox1, &BoardSurface::mouseDown, this, &TForm1::PaintBox1MouseDown);
+    connect(PaintBox1, &BoardSurface::mouseDrag, this, [](int x, int y) { DragOnBoard(x, y); });
     connect(ButtonRun, &QPushButton::clicked, this, &TForm1::ButtonRunClick);
     connect(ButtonStep, &QPushButton::clicked, this, &TForm1::ButtonStepClick);
     connect(ButtonStop, &QPushButton::clicked, this, &TForm1::ButtonStopClick);
@@ -496,6 +524,8 @@ void TForm1::SelectPattern(life::PatternKind pattern) {
     Board.SelectedPattern = pattern;
     SetColour(PanelGider, pattern == life::PatternGlider ? SelectedColour : PanelColour);
     SetColour(PanelRabbits, pattern == life::PatternRabbits ? SelectedColour : PanelColour);
+    ImageGlider->setChecked(pattern == life::PatternGlider);
+    ImageRabbit->setChecked(pattern == life::PatternRabbits);
 }
 
 void TForm1::ImageGliderClick() { SelectPattern(life::PatternGlider); }
@@ -521,12 +551,16 @@ void TForm1::ActionBackExecute() { MoveThroughHistory(&life::History::Back); }
 void TForm1::ActionForwardExecute() { ButtonStepClick(); }
 
 void MouseDownOnBoard(Qt::MouseButton button, int X, int Y) {
+    stroke.active = false;
     // Presses can arrive from outside the surface while the mouse is grabbed.
     if (X < 0 || Y < 0 || X >= life::BoardPixels || Y >= life::BoardPixels) return;
     const int x = X / life::CellPixels, y = Y / life::CellPixels;
     if (button == Qt::LeftButton) {
         life::ToggleCell(Board, x, y);
-        RecordBoardChange();
+        stroke = {true, Board.CurrentGrid[x][y] == Board.AliveValue(), X, Y};
+        // One drag is one undo step, however many cells it draws.
+        BoardHistory.BreakMerge();
+        RecordBoardChange(life::History::Merge::Stroke);
         PaintBoard();
     } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
         if (!life::InsideStampBounds(x, y)) return;
@@ -538,6 +572,26 @@ void MouseDownOnBoard(Qt::MouseButton button, int X, int Y) {
         // it) is handled first, so the stamp shows at once at any speed.
         QCoreApplication::processEvents();
     }
+}
+
+void DragOnBoard(int X, int Y) {
+    if (!stroke.active) return;
+    // Every cell on the way from the last position, so a fast move leaves no gaps.
+    const int dx = X - stroke.x, dy = Y - stroke.y, steps = std::max(std::abs(dx), std::abs(dy));
+    bool changed = false;
+    for (int i = 1; i <= steps; ++i) {
+        const int px = stroke.x + dx * i / steps, py = stroke.y + dy * i / steps;
+        if (px < 0 || py < 0 || px >= life::BoardPixels || py >= life::BoardPixels) continue;
+        const int x = px / life::CellPixels, y = py / life::CellPixels;
+        if ((Board.CurrentGrid[x][y] == Board.AliveValue()) == stroke.alive) continue;
+        life::ToggleCell(Board, x, y);
+        changed = true;
+    }
+    stroke.x = X;
+    stroke.y = Y;
+    if (!changed) return;
+    RecordBoardChange(life::History::Merge::Stroke);
+    PaintBoard();
 }
 
 void TForm1::SetPrompts(Prompts* prompts) { prompts_ = prompts ? prompts : dialogPrompts_.get(); }
@@ -572,3 +626,15 @@ bool OpenBoardFile(Prompts& prompts, const std::string& path) {
     ResetBoard(life::ResetRecall);
     return true;
 }
+
+bool PasteBoard(Prompts& prompts) {
+    const life::FileResult result = ReadClipboardGrid(Board.AliveValue(), Board.MemoryGrid);
+    if (!result) {
+        prompts.ShowFailure("Paste", result.Reason());
+        return false;
+    }
+    ResetBoard(life::ResetRecall);
+    return true;
+}
+
+void CopyBoard() { WriteClipboardGrid(Board.CurrentGrid, Board.AliveValue()); }

@@ -135,6 +135,10 @@ void StepOnce(ScreenRefresh refresh = ScreenRefresh::Now);
 // cell, the right and middle ones stamp the selected pattern around it. A
 // position outside the surface changes nothing.
 void MouseDownOnBoard(Qt::MouseButton button, int X, int Y);
+// The pointer moved to pixel (X, Y) with the left button held since a press
+// on the board: every cell it passed on the way takes the state the press
+// gave the first cell. Positions off the surface change nothing.
+void DragOnBoard(int X, int Y);
 void RunLoop();
 // Records the board as it now stands as a change for undo.
 void RecordBoardChange(life::History::Merge merge = life::History::Merge::None);
@@ -150,3 +154,9 @@ void OpenMemoryFile(Prompts& prompts);
 // drop: on success it becomes the memory and is recalled; on failure prompts
 // says why and nothing changes.
 bool OpenBoardFile(Prompts& prompts, const std::string& path);
+// Paste: the clipboard's text read as Open reads a file; on success it becomes
+// the memory and is recalled; on failure prompts says why under the title
+// "Paste" and nothing changes.
+bool PasteBoard(Prompts& prompts);
+// Copy: the live cells of the board on screen go on the clipboard as RLE.
+void CopyBoard();

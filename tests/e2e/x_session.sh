@@ -16,8 +16,8 @@ has_ended() {
     ! kill -0 "$1" 2>/dev/null
 }
 
-start_x() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+start_x() {  # $1: the screen, 1024x768x24 unless given
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
     wait_for 10 "Xvfb did not start" test -s "$work/display"
     export DISPLAY=":$(cat "$work/display")"

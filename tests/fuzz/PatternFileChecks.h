@@ -99,6 +99,24 @@ inline void Normalise(ReferencePattern& pattern) {
     pattern.height = bottom - top + 1;
 }
 
+// On each axis the header's size where it fits the board; elsewhere, and
+// with no header, the box round the live cells.
+inline void FitBox(ReferencePattern& pattern, int64_t declaredWidth, int64_t declaredHeight) {
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    for (const auto& [x, y] : pattern.cells) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    const bool empty = pattern.cells.empty();
+    if (declaredWidth <= GridSize) left = 0;
+    if (declaredHeight <= GridSize) top = 0;
+    pattern.width = declaredWidth <= GridSize ? declaredWidth : empty ? 0 : right - left + 1;
+    pattern.height = declaredHeight <= GridSize ? declaredHeight : empty ? 0 : bottom - top + 1;
+    CellSet moved;
+    for (const auto& [x, y] : pattern.cells) moved.emplace(x - left, y - top);
+    pattern.cells = std::move(moved);
+}
+
 inline ReferencePattern ReadRle(std::string_view text) {
     ReferencePattern pattern;
     const std::vector<std::string_view> lines = ContentLines(text);
@@ -106,10 +124,14 @@ inline ReferencePattern ReadRle(std::string_view text) {
     while (header < lines.size() && (IsBlankLine(lines[header]) || StripStart(lines[header]).front() == '#'))
         ++header;
     if (header == lines.size()) return pattern;
-    const std::vector<int64_t> size = Integers(lines[header]);
-    if (size.size() >= 2) pattern.width = size[0], pattern.height = size[1];
+    const char first = StripStart(lines[header]).front();
+    const bool hasHeader = first == 'x' || first == 'X';
+    int64_t declaredWidth = INT64_MAX, declaredHeight = INT64_MAX;
+    if (const std::vector<int64_t> size = Integers(lines[header]); hasHeader && size.size() >= 2)
+        declaredWidth = size[0], declaredHeight = size[1];
     int64_t x = 0, y = 0, count = 0;
-    for (std::size_t i = header + 1; i < lines.size(); ++i)
+    bool ended = false;
+    for (std::size_t i = hasHeader ? header + 1 : header; i < lines.size() && !ended; ++i)
         for (const char c : lines[i]) {
             if (c >= '0' && c <= '9') {
                 count = std::min<int64_t>(count * 10 + (c - '0'), 100000000);
@@ -121,8 +143,12 @@ inline ReferencePattern ReadRle(std::string_view text) {
                 for (int64_t k = 0; k < run; ++k) pattern.cells.emplace(x + k, y);
             if (c == 'o' || c == 'b') x += run;
             if (c == '$') y += run, x = 0;
-            if (c == '!') return pattern;
+            if (c == '!') {
+                ended = true;
+                break;
+            }
         }
+    FitBox(pattern, declaredWidth, declaredHeight);
     return pattern;
 }
 
@@ -198,7 +224,16 @@ inline std::string CheckBoardTextParse(std::string_view input) {
     if (DetectFileKind(input) == FileKind::Memory) {
         auto values = std::make_unique<CellGrid>(*sentinelGrid);
         const FileResult memory = ParseMemoryValues(input, *values);
-        if (memory.Ok() != result.Ok() || memory.Reason() != result.Reason() || *values != *grid)
+        // Text that does not start with a number or a sign says first what it is not.
+        const std::string_view content = StripStart(input.substr(0, 3) == "\xef\xbb\xbf" ? input.substr(3) : input);
+        const bool numberFirst = content.empty() || (content.front() >= '0' && content.front() <= '9') ||
+                                 content.front() == '+' || content.front() == '-';
+        const std::string reason =
+            memory.Ok() || numberFirst
+                ? memory.Reason()
+                : "it is neither a saved board (100 lines of 100 numbers) nor a pattern file (RLE, plaintext, "
+                  "Life 1.05 or 1.06): " + memory.Reason();
+        if (memory.Ok() != result.Ok() || reason != result.Reason() || *values != *grid)
             return "a memory file read as text differs from the memory reader: \"" + result.Reason() + "\"";
         return CheckMemoryParse(input);
     }

@@ -7,9 +7,12 @@
 
 #include "BoardPictures.h"
 #include "MemoryFile.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 
 namespace {
+
+using life::testing::PrintTo;
 
 using life::testing::Draw;
 using life::testing::LiveCells;
@@ -67,8 +70,6 @@ struct PastedCase {
     life::CellGrid (*expected)();
 };
 
-void PrintTo(const PastedCase& c, std::ostream* out) { *out << c.name; }
-
 life::CellGrid CentredGlider() { return Drawn({".O.", "..O", "OOO"}, 48, 48); }
 
 const PastedCase PastedCases[] = {
@@ -94,7 +95,7 @@ TEST_P(PastedText, BecomesTheMemoryAndIsRecalled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PastedText, ::testing::ValuesIn(PastedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         life::testing::ByCaseName);
 
 // --- Refusals ----------------------------------------------------------------------
 
@@ -103,8 +104,6 @@ struct RefusedCase {
     void (*fill)(QClipboard*);
     const char* reasonPart;
 };
-
-void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 
 const RefusedCase RefusedCases[] = {
     {"Nothing", [](QClipboard*) {}, "the clipboard holds no text"},
@@ -160,7 +159,7 @@ TEST_P(RefusedPaste, ChangesNothingAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clipboards, RefusedPaste, ::testing::ValuesIn(RefusedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         life::testing::ByCaseName);
 
 // --- Keys wherever the focus is ---------------------------------------------------
 
@@ -170,8 +169,6 @@ struct KeyCase {
     bool paste;  // otherwise copy
     QWidget* (*focus)(TForm1&);
 };
-
-void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 const KeyCase KeyCases[] = {
     {"CtrlVOnRun", CtrlV, true, [](TForm1& f) -> QWidget* { return f.ButtonRun; }},
@@ -202,14 +199,14 @@ TEST_P(ClipboardKey, ActsWhateverControlHasTheFocus) {
     if (GetParam().paste) {
         EXPECT_EQ(Board.CurrentGrid, CentredGlider());
     } else {
-        EXPECT_EQ(clipboard()->text(), QStringLiteral("x = 3, y = 1, rule = B3/S23\n3o!\n"));
+        EXPECT_EQ(clipboard()->text(), QStringLiteral("x = 3, y = 1, rule = B3/S23:T100,100\n3o!\n"));
         EXPECT_EQ(LiveCells(Board), (std::vector<std::pair<int, int>>{{70, 20}, {71, 20}, {72, 20}}));
     }
     EXPECT_TRUE(prompts.failures.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ClipboardKey, ::testing::ValuesIn(KeyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         life::testing::ByCaseName);
 
 // The counter box is a text box like any other: with the focus it pastes
 // into its text and copies from it, and the board stays as it is.
@@ -242,14 +239,14 @@ TEST_F(ClipboardTest, TheCounterBoxKeepsTheKeysForItsOwnText) {
 TEST_F(ClipboardTest, CopyTakesTheLiveCellsOnScreenNotTheMemoryNorTheTails) {
     Click(form->ButtonDead);
     Press(CtrlC);
-    EXPECT_EQ(clipboard()->text(), QStringLiteral("x = 0, y = 0, rule = B3/S23\n!\n"));
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("x = 0, y = 0, rule = B3/S23:T100,100\n!\n"));
 
     Draw(Board, 98, 97, {".O.", "..O", "OOO"});  // across the right and the bottom edge
     Board.MemoryGrid = Drawn({"OO", "OO"}, 10, 10);
     for (int step = 0; step < 8; ++step) Click(form->ButtonStep);
     ASSERT_EQ(form->EditIterations->text(), QStringLiteral("8"));
     Press(CtrlC);
-    EXPECT_EQ(clipboard()->text(), QStringLiteral("x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n"));
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("x = 3, y = 3, rule = B3/S23:T100,100\nbo$2bo$3o!\n"));
 }
 
 TEST_F(ClipboardTest, CopyThenPasteGivesTheSameLiveCellsCentred) {

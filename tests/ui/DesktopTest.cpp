@@ -15,6 +15,8 @@
 
 namespace {
 
+using life::testing::PrintTo;
+
 // ---- The command line
 
 struct CommandLineCase {
@@ -30,8 +32,6 @@ struct CommandLineCase {
 bool Holds(const QString& printed, const char* part) {
     return *part ? printed.contains(QString::fromUtf8(part)) : printed.isEmpty();
 }
-
-void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"AQtOptionsValueIsNoFile", {"--platform", "offscreen"}, std::nullopt, std::nullopt, "", ""},
         CommandLineCase{"TwoFiles", {"a.rle", "b.cells"}, 2, std::nullopt, "", "a.rle, b.cells"},
         CommandLineCase{"ThreeFiles", {"a", "b", "c"}, 2, std::nullopt, "", "3"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    life::testing::ByCaseName);
 
 // ---- Drops and signals, on the real window
 
@@ -138,8 +138,6 @@ struct RefusedDrag {
     void (*fill)(QMimeData& data, const QString& file);
 };
 
-void PrintTo(const RefusedDrag& c, std::ostream* os) { *os << c.name; }
-
 class DesktopRefusalTest : public DesktopTest, public ::testing::WithParamInterface<RefusedDrag> {};
 
 TEST_P(DesktopRefusalTest, IsRefusedOnEntryAndChangesNothingIfDroppedAnyway) {
@@ -168,15 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedDrag{"PlainTextNamingAFile", [](QMimeData& d, const QString& f) { d.setText(f); }},
         RefusedDrag{"PlainTextOfAPattern", [](QMimeData& d, const QString&) { d.setText("x = 3, y = 3\nbo$2bo$3o!"); }},
         RefusedDrag{"NoUrlsAtAll", [](QMimeData& d, const QString&) { d.setUrls({}); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    life::testing::ByCaseName);
 
 struct SignalCase {
     const char* name;
     int signal;
     bool running;
 };
-
-void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class SignalTest : public WindowTest, public ::testing::WithParamInterface<SignalCase> {};
 
@@ -199,6 +195,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
                                            SignalCase{"InterruptWhileIdle", SIGINT, false},
                                            SignalCase{"TermDuringARun", SIGTERM, true},
                                            SignalCase{"InterruptDuringARun", SIGINT, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         life::testing::ByCaseName);
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "BoardPictures.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 
 namespace {
+
+using life::testing::PrintTo;
 
 using life::testing::Draw;
 using life::testing::LiveCells;
@@ -57,8 +60,6 @@ struct FractionalPress {
     int x, y;  // -1: no cell
 };
 
-void PrintTo(const FractionalPress& c, std::ostream* out) { *out << c.label; }
-
 class FractionalPressTest : public EditTest, public ::testing::WithParamInterface<FractionalPress> {};
 
 TEST_P(FractionalPressTest, FlipsTheCellThatHoldsThePosition) {
@@ -82,7 +83,7 @@ const FractionalPress FractionalPresses[] = {
     {"HalfAPixelAboveTheBoard", {10.0, -0.4}, -1, -1},
 };
 INSTANTIATE_TEST_SUITE_P(EditTest, FractionalPressTest, ::testing::ValuesIn(FractionalPresses),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         life::testing::ByCaseName);
 
 TEST_F(EditTest, PositionsOutsideTheSurfaceChangeNothing) {
     Click(form->ImageGlider);
@@ -127,8 +128,6 @@ struct Stamp {
     std::vector<std::string> rows;
 };
 
-void PrintTo(const Stamp& c, std::ostream* out) { *out << c.label; }
-
 class StampTest : public EditTest, public ::testing::WithParamInterface<Stamp> {};
 
 TEST_P(StampTest, PutsThePatternAroundTheClickedCell) {
@@ -150,7 +149,7 @@ const Stamp Stamps[] = {
                                                                                     ".O....."}},
 };
 INSTANTIATE_TEST_SUITE_P(EditTest, StampTest, ::testing::ValuesIn(Stamps),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         life::testing::ByCaseName);
 
 TEST_F(EditTest, StampsOnlyWithinTenCellsOfEveryEdgeAndOtherwiseDoesNotRepaint) {
     Click(form->ImageGlider);

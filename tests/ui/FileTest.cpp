@@ -17,6 +17,8 @@
 
 namespace {
 
+using life::testing::PrintTo;
+
 using life::testing::ContainsText;
 using life::testing::Draw;
 using life::testing::GridDifference;
@@ -182,8 +184,6 @@ struct RejectedFile {
     const char* reasonPart;
 };
 
-void PrintTo(const RejectedFile& c, std::ostream* out) { *out << c.name; }
-
 class RejectedFileTest : public FileTest, public ::testing::WithParamInterface<RejectedFile> {};
 
 TEST_P(RejectedFileTest, IsRefusedWithAReasonAndChangesNothing) {
@@ -213,7 +213,7 @@ const RejectedFile RejectedFiles[] = {
     {"BrokenPlaintext", "broken.txt", ".O.\n.X.\n", "broken.txt"},
 };
 INSTANTIATE_TEST_SUITE_P(Open, RejectedFileTest, ::testing::ValuesIn(RejectedFiles),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         life::testing::ByCaseName);
 
 TEST_F(FileTest, AFailedSaveSaysWhyAndLeavesNoFile) {
     Save(PathOf("gone/start.txt"));  // the folder does not exist

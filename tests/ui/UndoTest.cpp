@@ -80,7 +80,7 @@ struct ChangeCase {
     std::function<QWidget*(TForm1&)> focus;
 };
 
-void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+using life::testing::PrintTo;
 
 class UndoChange : public UndoTest, public ::testing::WithParamInterface<ChangeCase> {};
 
@@ -134,7 +134,7 @@ const ChangeCase ChangeCases[] = {
      },
      [](TForm1& f) -> QWidget* { return f.ButtonRecall; }},
     {"PasteOnTheSpeedBar",
-     [](UndoTest& t, TForm1& f) {
+     [](UndoTest&, TForm1& f) {
          QGuiApplication::clipboard()->setText(QStringLiteral("x = 3, y = 1\n3o!\n"));
          f.ActionPasteExecute();
      },
@@ -160,8 +160,7 @@ const ChangeCase ChangeCases[] = {
      [](TForm1& f) -> QWidget* { return f.TrackBarTail; }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Changes, UndoChange, ::testing::ValuesIn(ChangeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, UndoChange, ::testing::ValuesIn(ChangeCases), life::testing::ByCaseName);
 
 // --- What is not a change, and where the keys belong to a text box ----------------
 

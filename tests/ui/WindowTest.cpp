@@ -8,9 +8,12 @@
 #include <tuple>
 
 #include "BoardPictures.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 
 namespace {
+
+using life::testing::PrintTo;
 
 struct ControlRow {
     const char* name;
@@ -113,7 +116,7 @@ TEST_F(WindowTest, TrackBarsHaveTheirRangesTicksAndStartPositions) {
 TEST_F(WindowTest, TabVisitsTheControlsInTheirOrder) {
     const char* order[] = {"ButtonRun",   "ButtonStep",  "ButtonStop", "ButtonRandom", "ButtonDead",
                            "ButtonRecall", "EditIterations", "TrackBar1", "ImageRabbit", "ImageGlider",
-                           "ButtonOpen",  "ButtonSave",  "TrackBarTail"};
+                           "ButtonOpen",  "ButtonSave",  "TrackBarTail", "PaintBox1"};
     form->activateWindow();
     form->ButtonRun->setFocus();
     for (const char* name : order) {
@@ -245,8 +248,6 @@ struct PaintCause {
     bool boardRepainted;
 };
 
-void PrintTo(const PaintCause& c, std::ostream* out) { *out << c.label; }
-
 class WindowPaintTest : public WindowTest, public ::testing::WithParamInterface<PaintCause> {};
 
 TEST_P(WindowPaintTest, RepaintsTheBoardOnlyWhenTheWindowItselfPaints) {
@@ -278,7 +279,7 @@ const PaintCause PaintCauses[] = {
     {"TheWindowIsResized", [](TForm1& f) { f.resize(671, 531); }, true},
 };
 INSTANTIATE_TEST_SUITE_P(WindowTest, WindowPaintTest, ::testing::ValuesIn(PaintCauses),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         life::testing::ByCaseName);
 
 // Something that throws out of an event handler.
 class Thrower : public QObject {

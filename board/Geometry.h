@@ -1,0 +1,11 @@
+#pragma once
+
+namespace life {
+
+// The board's cells and the pixels of each, shared by the model, which turns
+// a position on the surface into a cell, and the painters, which draw them.
+inline constexpr int GridSize = 100;
+inline constexpr int CellPixels = 5;
+inline constexpr int BoardPixels = GridSize * CellPixels;
+
+}  // namespace life

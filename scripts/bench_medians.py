@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Prints the medians of model_bench's JSON output (the file named first) as
+the tables scripts/bench shows."""
+
+import json
+import sys
+
+medians, counters = {}, {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") != "median":
+        continue
+    name = b["run_name"].removesuffix("/manual_time")
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
+    medians[name] = b["real_time"] * scale
+    for counter in ("changed_cells", "per_device_pixel_2_over_1"):
+        if counter in b:
+            counters[name] = b[counter]
+
+def us(name):
+    return medians[name]
+
+print()
+print("Medians, in microseconds")
+print(f"  {'ComputeNextGeneration':34} {'fast':>8} {'reference':>10} {'reference/fast':>15}")
+for scenario, label in (("random_T50", "random board, T = 50"), ("random_T0", "random board, T = 0"),
+                        ("still_lifes_T50", "blocks and beehives, T = 50")):
+    fast, reference = us(f"Compute/{scenario}/fast"), us(f"Compute/{scenario}/reference")
+    print(f"    {label:32} {fast:8.2f} {reference:10.2f} {reference / fast:14.1f}x")
+fast = us("Compute/random_T50/fast")
+for build, label in (("baseline", "built for any x86-64"), ("cloned", "with the rule's instruction-set clones")):
+    floor = us(f"Floor/increment_grid/{build}")
+    print(f"  one read-and-write pass over a grid, {label}: {floor:.2f} (fast rule at T = 50: {fast / floor:.1f}x)")
+print(f"  CommitNext: {us('Floor/copy_grid(CommitNext)'):.2f}")
+for scenario, label in (("random_T50", "steady, after 200 generations"), ("fresh_T50", "fresh random board")):
+    changed = counters[f"FullStep/{scenario}"]
+    print(f"  T = 50, {label} ({changed:.0f} cells change):")
+    print(f"    full step (compute, PaintChanges, CommitNext): {us(f'FullStep/{scenario}'):7.2f}")
+    print(f"    PaintChanges alone:                            {us(f'PaintChanges/{scenario}'):7.2f}")
+print(f"  PaintBoard, T = 50: {us('PaintBoard/random_T50'):.2f}")
+
+# At scale 2 a cell is 10 x 10 device pixels, four times the pixels of scale 1.
+print()
+print("At scale 2 (a high-density screen), in microseconds, and the cost per device pixel against scale 1,")
+print("timed in turns with scale 1 in one benchmark")
+for name, label in (("PaintChanges/random_T50", "PaintChanges, steady"), ("PaintChanges/fresh_T50", "PaintChanges, fresh"),
+                    ("PaintBoard/random_T50", "PaintBoard")):
+    one, two = us(name), us(f"{name}/scale_2")
+    ratio = counters[f"{name}/scale_2_over_1"]
+    print(f"  {label:22} scale 1 {one:7.2f}  scale 2 {two:7.2f}  per device pixel {ratio:.2f}x")

@@ -1,0 +1,113 @@
+#include "ScreenReader.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLineEdit>
+
+#include "AnnouncementPace.h"
+#include "BoardSurface.h"
+#include "PictureLabel.h"
+
+namespace {
+
+class BoardAccessible : public QAccessibleWidget {
+public:
+    explicit BoardAccessible(BoardSurface* surface) : QAccessibleWidget(surface, QAccessible::Canvas) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<BoardSurface*>(widget())->AccessibleName();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// One of two pictures of which the selected one is checked: a radio button.
+class PictureAccessible : public QAccessibleWidget {
+public:
+    explicit PictureAccessible(PictureLabel* picture) : QAccessibleWidget(picture, QAccessible::RadioButton) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = picture()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            emit picture()->clicked();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    PictureLabel* picture() const { return static_cast<PictureLabel*>(widget()); }
+};
+
+QAccessibleInterface* AccessibleControl(const QString& className, QObject* object) {
+    if (className == QLatin1String("BoardSurface")) return new BoardAccessible(static_cast<BoardSurface*>(object));
+    if (className == QLatin1String("PictureLabel")) return new PictureAccessible(static_cast<PictureLabel*>(object));
+    // The main window is a plain widget, which Qt would present as a filler.
+    if (className == QLatin1String("TForm1")) return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+void Silence(QAccessibleEvent*) {}
+
+// What a screen reader last heard of a text box, and its pace.
+class PacedAnnouncer : public QObject {
+public:
+    explicit PacedAnnouncer(QLineEdit* edit) : QObject(edit), edit_(edit), pace_([this] { Announce(); }) {
+        setObjectName(QStringLiteral("PacedAnnouncer"));
+    }
+    void SetText(const QString& text) {
+        if (!pending_) told_ = edit_->text();
+        pending_ = true;
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&Silence);
+        edit_->setText(text);
+        QAccessible::installUpdateHandler(previous);
+        pace_.Changed();
+    }
+
+private:
+    void Announce() {
+        pending_ = false;
+        const QString text = edit_->text();
+        if (text == told_) return;
+        QAccessibleTextUpdateEvent event(edit_, 0, told_, text);
+        event.setCursorPosition(edit_->cursorPosition());
+        QAccessible::updateAccessibility(&event);
+    }
+
+    QLineEdit* edit_;
+    QString told_;
+    bool pending_ = false;
+    AnnouncementPace pace_;
+};
+
+}  // namespace
+
+void InstallAccessibleControls() {
+    static const bool installed = (QAccessible::installFactory(&AccessibleControl), true);
+    (void)installed;
+}
+
+QString DescribeCell(const life::BoardState& board, int x, int y) {
+    const int32_t value = board.CurrentGrid[x][y], alive = board.AliveValue();
+    int population = 0;
+    for (const auto& column : board.CurrentGrid)
+        for (int32_t cell : column) population += cell == alive;
+    const QString state = value == alive ? QStringLiteral("alive")
+                          : value == 0   ? QStringLiteral("dead")
+                                         : QStringLiteral("fading, %1 of %2 left").arg(value).arg(board.TailLength);
+    return QStringLiteral("%1, %2, %3; population %4").arg(x).arg(y).arg(state).arg(population);
+}
+
+void SetTextPaced(QLineEdit* edit, const QString& text) {
+    if (!QAccessible::isActive()) {
+        edit->setText(text);
+        return;
+    }
+    auto* announcer = edit->findChild<PacedAnnouncer*>(QStringLiteral("PacedAnnouncer"), Qt::FindDirectChildrenOnly);
+    if (!announcer) announcer = new PacedAnnouncer(edit);
+    announcer->SetText(text);
+}
