@@ -1,5 +1,7 @@
 #include "RleWriter.h"
 
+#include "AtomicFile.h"
+
 #include <array>
 
 namespace life {
@@ -96,6 +98,16 @@ std::string FormatRle(const CellGrid& grid, int32_t aliveValue) {
     lines.Add(1, '!');
     lines.End();
     return out;
+}
+
+FileResult WriteRleFile(const std::string& path, const CellGrid& grid, int32_t aliveValue) {
+    if (path.empty()) return FileResult::Failure("cannot save the pattern: no file name was given");
+    AtomicFile file;
+    FileResult result = file.Create(path);
+    if (result) result = file.Write(FormatRle(grid, aliveValue));
+    if (result) result = file.Commit();
+    if (!result) return FileResult::Failure("cannot save the pattern as " + Quoted(path) + ": " + result.Reason());
+    return result;
 }
 
 }  // namespace life

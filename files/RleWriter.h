@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "BoardState.h"
+#include "FileSupport.h"
 
 namespace life {
 
@@ -26,5 +27,9 @@ inline const std::string RleRule = "B3/S23:T" + std::to_string(GridSize) + "," +
 // column at all it is the whole width from column 0. A grid without a live
 // cell gives "x = 0, y = 0, rule = B3/S23:T100,100" and "!".
 std::string FormatRle(const CellGrid& grid, int32_t aliveValue);
+
+// FormatRle's text written whole or not at all over the file at path, as
+// memory files are saved. The reason names path.
+FileResult WriteRleFile(const std::string& path, const CellGrid& grid, int32_t aliveValue);
 
 }  // namespace life

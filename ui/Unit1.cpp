@@ -4,11 +4,11 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
-#include <QContextMenuEvent>
-#include <QSignalBlocker>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -25,6 +25,7 @@
 #include "QuietFileDialog.h"
 #include "Random.h"
 #include "Reset.h"
+#include "RleWriter.h"
 #include "Rule.h"
 #include "ScreenReader.h"
 
@@ -351,6 +352,7 @@ void TForm1::ConnectEvents() {
     connect(ActionForward, &QAction::triggered, this, &TForm1::ActionForwardExecute);
     connect(ActionCopy, &QAction::triggered, this, &TForm1::ActionCopyExecute);
     connect(ActionPaste, &QAction::triggered, this, &TForm1::ActionPasteExecute);
+    connect(ActionSavePattern, &QAction::triggered, this, &TForm1::ActionSavePatternExecute);
     connect(ActionSavePicture, &QAction::triggered, this, &TForm1::ActionSavePictureExecute);
     connect(ActionSaveAnimation, &QAction::triggered, this, &TForm1::ActionSaveAnimationExecute);
     connect(ActionPopulation, &QAction::triggered, this, &TForm1::ActionPopulationExecute);
@@ -372,6 +374,8 @@ void TForm1::CreateActions() {
     ActionForward = make("ActionForward", "Forward one generation", {QKeySequence(Qt::CTRL | Qt::Key_Right)});
     ActionCopy = make("ActionCopy", "Copy", CopyKeys());
     ActionPaste = make("ActionPaste", "Paste", PasteKeys());
+    ActionSavePattern =
+        make("ActionSavePattern", "Save pattern…", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     ActionSavePicture = make("ActionSavePicture", "Save picture…", {QKeySequence(Qt::CTRL | Qt::Key_E)});
     ActionSaveAnimation =
         make("ActionSaveAnimation", "Save animation…", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
@@ -383,7 +387,7 @@ void TForm1::CreateActions() {
     ContextMenu->addSeparator();
     ContextMenu->addActions({ActionCopy, ActionPaste});
     ContextMenu->addSeparator();
-    ContextMenu->addActions({ActionSavePicture, ActionSaveAnimation});
+    ContextMenu->addActions({ActionSavePattern, ActionSavePicture, ActionSaveAnimation});
     ActionPopulation = make("ActionPopulation", "Population", {QKeySequence(Qt::CTRL | Qt::Key_G)});
     ActionPopulation->setCheckable(true);
     Population = new PopulationWindow(
@@ -541,6 +545,7 @@ void TForm1::TrackBarTailChange() {
 }
 
 void TForm1::ButtonSaveClick() { SaveMemoryFile(*prompts_); }
+void TForm1::ActionSavePatternExecute() { SavePatternFile(*prompts_); }
 void TForm1::ButtonOpenClick() { OpenMemoryFile(*prompts_); }
 void TForm1::ActionPasteExecute() { PasteBoard(*prompts_); }
 void TForm1::ActionCopyExecute() { CopyBoard(); }
@@ -607,6 +612,13 @@ void SaveMemoryFile(Prompts& prompts) {
     if (!path) return;
     const life::FileResult result = life::WriteMemoryFile(*path, Board.MemoryGrid);
     if (!result) prompts.ShowFailure("Save", result.Reason());
+}
+
+void SavePatternFile(Prompts& prompts) {
+    const auto path = prompts.FileToSave();
+    if (!path) return;
+    const life::FileResult result = life::WriteRleFile(*path, Board.CurrentGrid, Board.AliveValue());
+    if (!result) prompts.ShowFailure("Save pattern", result.Reason());
 }
 
 void OpenMemoryFile(Prompts& prompts) {

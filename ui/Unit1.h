@@ -57,6 +57,7 @@ public:
     QAction* ActionForward;
     QAction* ActionCopy;
     QAction* ActionPaste;
+    QAction* ActionSavePattern;
     QAction* ActionSavePicture;
     QAction* ActionSaveAnimation;
     QAction* ActionPopulation;
@@ -80,6 +81,7 @@ public slots:
     void ButtonSaveClick();
     void ButtonOpenClick();
     void ActionPasteExecute();
+    void ActionSavePatternExecute();
     void ActionSavePictureExecute();
     void ActionSaveAnimationExecute();
     void ActionPopulationExecute();
@@ -149,6 +151,8 @@ void MoveThroughHistory(HistoryMove move);
 // Shows the board after a jump in time: counter, tail bar and a full repaint.
 void ShowRestoredBoard();
 void SaveMemoryFile(Prompts& prompts);
+// The board on screen as an RLE file, as Copy writes it, whole or not at all.
+void SavePatternFile(Prompts& prompts);
 void OpenMemoryFile(Prompts& prompts);
 // Loads the file at path as Open does, from the dialog, the command line or a
 // drop: on success it becomes the memory and is recalled; on failure prompts

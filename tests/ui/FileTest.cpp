@@ -275,3 +275,42 @@ TEST_F(FileTest, CancellingADialogChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Save pattern keeps the drawing on screen, where Save keeps the start of
+// the last run: the RLE text Copy gives, written whole, and Open reads it
+// back as the same cells, centred.
+TEST_F(FileTest, SavePatternWritesTheBoardOnScreenAsRleAndOpenReadsItBack) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Click(form->ButtonDead);
+    Draw(Board, 10, 10, {".O.", "..O", "OOO"});
+    Draw(Board, 30, 12, {"OO", "OO"});
+    PaintBoard();
+    const life::CellGrid drawn = Board.CurrentGrid;
+    prompts.filesToSave.push_back(PathOf("drawing.rle"));
+    QTest::keySequence(form->ButtonRandom, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    EXPECT_TRUE(prompts.filesToSave.empty()) << "Save pattern did not ask for a file";
+    EXPECT_EQ(ReadWhole(PathOf("drawing.rle")), "x = 22, y = 4, rule = B3/S23:T100,100\nbo$2bo$3o17b2o$20b2o!\n");
+    EXPECT_EQ(Board.CurrentGrid, drawn);
+    EXPECT_EQ(Board.MemoryGrid, life::CellGrid{}) << "the memory stays as it was";
+    Open(PathOf("drawing.rle"));
+    life::BoardState centred;
+    Draw(centred, 39, 48, {".O.", "..O", "OOO"});
+    Draw(centred, 59, 50, {"OO", "OO"});
+    EXPECT_EQ(Board.CurrentGrid, centred.CurrentGrid);
+}
+
+TEST_F(FileTest, AFailedSavePatternSaysWhyAndLeavesNoFile) {
+    prompts.filesToSave.push_back(PathOf("gone/drawing.rle"));
+    form->ActionSavePatternExecute();
+    const std::string reason = TakeFailure("Save pattern");
+    EXPECT_TRUE(ContainsText(reason, "drawing.rle")) << reason;
+    EXPECT_TRUE(FolderIsEmpty());
+    prompts.filesToSave.push_back(std::nullopt);
+    form->ActionSavePatternExecute();
+    EXPECT_TRUE(prompts.failures.empty()) << "a cancel is no failure";
+}
+
+}  // namespace
