@@ -122,6 +122,12 @@ const ChangeCase ChangeCases[] = {
      [](TForm1& f) -> QWidget* { return f.ButtonStop; }},
     {"DeadOnRandom", [](UndoTest& t, TForm1& f) { t.Click(f.ButtonDead); },
      [](TForm1& f) -> QWidget* { return f.ButtonRandom; }},
+    {"FlipByKeyOnTheBoard",
+     [](UndoTest&, TForm1& f) {
+         f.PaintBox1->setFocus(Qt::TabFocusReason);
+         QTest::keyClick(f.PaintBox1, Qt::Key_Space);
+     },
+     [](TForm1& f) -> QWidget* { return f.PaintBox1; }},
     {"RecallOnDead", [](UndoTest& t, TForm1& f) { t.Click(f.ButtonRecall); },
      [](TForm1& f) -> QWidget* { return f.ButtonDead; }},
     {"OpenOnRecall",
