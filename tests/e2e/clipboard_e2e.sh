@@ -15,19 +15,6 @@ for tool in xclip python3; do
 done
 start_x
 
-cells() { python3 "$(dirname "$0")/cells.py" "$@"; }
-
-board_cells() {  # the live cells on screen now
-    shot
-    window_geometry
-    convert "$work/shot.png" -crop "500x500+$((X + 16))+$((Y + 16))" +repage "$work/board.ppm"
-    cells screen "$work/board.ppm"
-}
-# Whether the board shows exactly the cells in file $1; what it shows stays in on_screen.
-board_shows() {
-    board_cells >"$work/on_screen"
-    cmp -s "$work/on_screen" "$1"
-}
 on_failure() {
     [ -e "$work/on_screen" ] && echo "on screen: $(tr '\n' ' ' <"$work/on_screen")"
 }
@@ -52,10 +39,7 @@ same_image() {
     [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" = 0 ]
 }
 
-"$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-pids+=("$program_pid")
-find_window
+launch_program
 wait_for 5 "the random board did not show" board_is_random
 
 click_at 600 284                # Dead
@@ -110,7 +94,4 @@ expect_windows "$program_pid" "$caption"
 wait_for 5 "a refused paste changed the board" board_shows "$work/stepped"
 echo "prose on the clipboard was refused with a message box, the board unchanged"
 
-wmctrl -i -c "$window"
-code=0
-wait "$program_pid" || code=$?
-[ "$code" = 0 ] || fail "exit code $code: $(cat "$work/program.log")"
+close_and_expect_exit

@@ -20,10 +20,7 @@ random_delay() {
 }
 
 start_program() {
-    "$program" >"$work/program.log" 2>&1 &
-    program_pid=$!
-    pids+=("$program_pid")
-    find_window
+    launch_program
     wait_for 5 "the first board did not appear" board_is_random
 }
 

@@ -8,16 +8,8 @@ program=$1
 source "$(dirname "$0")/x_session.sh"
 start_x
 
-"$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-pids+=("$program_pid")
-find_window
+launch_program
 
-crop() {  # crop <name> <width>x<height>+<left>+<top> in client coordinates
-    window_geometry
-    local size=${2%%+*} rest=${2#*+}
-    convert "$work/shot.png" -crop "$size+$((X + ${rest%%+*}))+$((Y + ${rest#*+}))" +repage "$work/$1.png"
-}
 differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 dialog_has_focus() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog" ]; }

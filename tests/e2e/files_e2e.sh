@@ -9,16 +9,8 @@ program=$1
 source "$(dirname "$0")/x_session.sh"
 start_x
 
-"$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-pids+=("$program_pid")
-find_window
+launch_program
 
-crop() {  # crop <name> <width>x<height>+<left>+<top> in client coordinates
-    window_geometry
-    local size=${2%%+*} rest=${2#*+}
-    convert "$work/shot.png" -crop "$size+$((X + ${rest%%+*}))+$((Y + ${rest#*+}))" +repage "$work/$1.png"
-}
 same_image() {
     [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" = 0 ]
 }
@@ -98,7 +90,4 @@ expect_windows "$program_pid" "$caption"
 [ ! -e "$work/gl" ] || fail "a cancelled Save wrote a file"
 echo "a cancelled Save left nothing behind"
 
-wmctrl -i -c "$window"
-code=0
-wait "$program_pid" || code=$?
-[ "$code" = 0 ] || fail "exit code $code"
+close_and_expect_exit

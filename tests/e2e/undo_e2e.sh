@@ -12,17 +12,6 @@ if ! command -v python3 >/dev/null; then
 fi
 start_x
 
-cells() { python3 "$(dirname "$0")/cells.py" "$@"; }
-board_cells() {
-    shot
-    window_geometry
-    convert "$work/shot.png" -crop "500x500+$((X + 16))+$((Y + 16))" +repage "$work/board.ppm"
-    cells screen "$work/board.ppm"
-}
-board_shows() {  # exactly the cells in file $1
-    board_cells >"$work/on_screen"
-    cmp -s "$work/on_screen" "$1"
-}
 on_failure() {
     [ -f "$work/on_screen" ] && echo "on screen: $(wc -l <"$work/on_screen") live cells, first $(head -n 3 "$work/on_screen" | tr '\n' ' ')"
 }
@@ -30,10 +19,7 @@ board_point() {  # client coordinates of the middle of cell ($1, $2)
     echo "$((16 + 5 * $1 + 2)) $((16 + 5 * $2 + 2))"
 }
 
-"$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-pids+=("$program_pid")
-find_window
+launch_program
 wait_for 5 "the first board is not random" board_is_random
 
 click_at 600 284  # Dead
@@ -80,8 +66,4 @@ wait_for 5 "the menu's Undo did not bring the drawing back" board_shows "$work/d
 expect_windows "$program_pid" "$caption"
 echo "the menu's Undo: the drawing is back"
 
-wmctrl -i -c "$window"
-wait_for 10 "the program did not end after the close request" has_ended "$program_pid"
-code=0
-wait "$program_pid" || code=$?
-[ "$code" = 0 ] || fail "exit code $code: $(cat "$work/program.log")"
+close_and_expect_exit

@@ -7,10 +7,7 @@ program=$1
 source "$(dirname "$0")/x_session.sh"
 start_x
 
-"$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-pids+=("$program_pid")
-find_window
+launch_program
 
 title=$(xdotool getwindowname "$window")
 [ "$title" = "$caption" ] || fail "caption is '$title'"
@@ -33,9 +30,5 @@ click_at 600 284  # "Dead": the reset group at 531, 224, the button at 32, 48 in
 wait_for 5 "Dead did not turn the board black" board_is_black
 echo "after Dead: mean $mean, $colours colours"
 
-wmctrl -i -c "$window"
-wait_for 10 "the program did not end after the close request" has_ended "$program_pid"
-code=0
-wait "$program_pid" || code=$?
-[ "$code" = 0 ] || fail "exit code $code: $(cat "$work/program.log")"
+close_and_expect_exit
 echo "closed with exit code 0"

@@ -60,6 +60,46 @@ shot() {
     import -window root "$work/shot.png"
 }
 
+# Starts "$program" with its output in program.log and waits for its window;
+# sets $program_pid and $window.
+launch_program() {
+    "$program" "$@" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    pids+=("$program_pid")
+    find_window
+}
+
+# Closes the window as the window manager's close button does; the program
+# must end with exit code 0.
+close_and_expect_exit() {
+    wmctrl -i -c "$window"
+    wait_for 10 "the program did not end after the close request" has_ended "$program_pid"
+    local code=0
+    wait "$program_pid" || code=$?
+    [ "$code" = 0 ] || fail "exit code $code: $(cat "$work/program.log")"
+}
+
+crop() {  # crop <name> <width>x<height>+<left>+<top> in client coordinates, from the last shot
+    window_geometry
+    local size=${2%%+*} rest=${2#*+}
+    convert "$work/shot.png" -crop "$size+$((X + ${rest%%+*}))+$((Y + ${rest#*+}))" +repage "$work/$1.png"
+}
+
+cells() { python3 "$(dirname "${BASH_SOURCE[0]}")/cells.py" "$@"; }
+
+board_cells() {  # the live cells on screen now, as "x y" lines
+    shot
+    window_geometry
+    convert "$work/shot.png" -crop "500x500+$((X + 16))+$((Y + 16))" +repage "$work/board.ppm"
+    cells screen "$work/board.ppm"
+}
+
+# Whether the board shows exactly the cells in file $1; what it shows stays in on_screen.
+board_shows() {
+    board_cells >"$work/on_screen"
+    cmp -s "$work/on_screen" "$1"
+}
+
 # Mean brightness (0 … 1) and number of distinct colours of the board area.
 board_stats() {
     window_geometry

@@ -33,16 +33,6 @@ size_t FilesIn(const std::string& folder) {
 
 class ExportTest : public WindowTest {
 protected:
-    // Steps, keeping each generation as the board held it.
-    std::vector<life::BoardState> StepTimes(int steps) {
-        std::vector<life::BoardState> states{Board};
-        for (int i = 0; i < steps; ++i) {
-            form->ButtonStepClick();
-            states.push_back(Board);
-        }
-        return states;
-    }
-
     life::testing::ScratchFolder folder;
 };
 

@@ -25,14 +25,6 @@ life::PopulationFigures Count(const life::BoardState& now, const life::BoardStat
 
 class PopulationTest : public WindowTest {
 protected:
-    std::vector<life::BoardState> StepTimes(int steps) {
-        std::vector<life::BoardState> states{Board};
-        for (int i = 0; i < steps; ++i) {
-            form->ButtonStepClick();
-            states.push_back(Board);
-        }
-        return states;
-    }
     void ShowPopulation() {
         QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
         ASSERT_TRUE(form->Population->isVisible());

@@ -91,6 +91,16 @@ protected:
         EXPECT_FALSE(fired) << "the run did not stop by itself";
     }
 
+    // Steps with the Step button's handler, keeping each generation as the board held it.
+    std::vector<life::BoardState> StepTimes(int steps) {
+        std::vector<life::BoardState> states{Board};
+        for (int i = 0; i < steps; ++i) {
+            form->ButtonStepClick();
+            states.push_back(Board);
+        }
+        return states;
+    }
+
     // The board surface's pixel at the centre of a cell, as 0xRRGGBB colour.
     life::Colour PixelOfCell(int x, int y) const {
         const int s = form->PaintBox1->scale();
