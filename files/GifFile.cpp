@@ -179,6 +179,12 @@ struct GifEncoder::State {
             return GifFailure("writing a frame failed");
         ColorMapObject* map = own ? MakeMap(palette.Colours()) : nullptr;
         if (own && map == nullptr) return FileResult::Failure("out of memory");
+        // giflib drops the last frame's own palette without freeing it when
+        // the next frame has none.
+        if (!own && gif->Image.ColorMap != nullptr) {
+            GifFreeMapObject(gif->Image.ColorMap);
+            gif->Image.ColorMap = nullptr;
+        }
         const int put = EGifPutImageDesc(gif, box.left, box.top, box.width, box.height, false, map);
         GifFreeMapObject(map);
         if (put != GIF_OK) return GifFailure("writing a frame failed");
@@ -341,6 +347,7 @@ FileResult GifFileWriter::Finish() {
 }
 
 void GifFileWriter::Abandon() {
+    (void)encoder_.End();  // what it still writes goes nowhere
     file_.Abandon();
     buffer_.clear();
 }

@@ -70,9 +70,11 @@ private:
     FileResult Failed(FileResult result);
 
     AtomicFile file_;
-    GifEncoder encoder_;
     std::string buffer_;
     FileResult writeFailure_ = FileResult::Success();
+    // Last, so that it goes first: closing a GIF still writes its trailer
+    // through the buffer and the file.
+    GifEncoder encoder_;
 };
 
 }  // namespace life

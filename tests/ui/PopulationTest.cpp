@@ -76,7 +76,13 @@ TEST_F(PopulationTest, FollowsARun) {
     ShowPopulation();
     RunWhile(300, [this] { form->ButtonStopClick(); });
     // A fast run's figures are counted a slice of each frame at a time.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return form->Population->Record().Complete(); }, 10000));
+    // It counts at frame pace, so it catches up with the last generations a frame later.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            const auto& record = form->Population->Record();
+            return record.Complete() && record.Count() == BoardHistory.GenerationsBehind() + 1;
+        },
+        10000));
     const auto& figures = form->Population->Record().Figures();
     ASSERT_EQ(static_cast<int64_t>(figures.size()), BoardHistory.GenerationsBehind() + 1);
     EXPECT_GT(figures.size(), 10u);
