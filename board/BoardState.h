@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Geometry.h"
+#include "LifeRule.h"
 
 namespace life {
 
@@ -29,6 +30,7 @@ struct BoardState {
     bool StopRequested = false;
     int32_t StepDelay = 0;
     int32_t SelectedPattern = PatternNone;
+    LifeRule Rule{};
 
     // Never stored: always derived from the tail length in force.
     int32_t AliveValue() const { return TailLength + 1; }
