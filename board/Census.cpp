@@ -1,0 +1,322 @@
+#include "Census.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <numeric>
+#include <optional>
+
+namespace life {
+
+namespace {
+
+constexpr int N = GridSize;
+constexpr int MostAtomsSplit = 12;  // larger groups are kept whole rather than searched
+
+int Wrap(int v) { return (v % N + N) % N; }
+
+class DisjointSets {
+public:
+    explicit DisjointSets(size_t size) : parent_(size) { std::iota(parent_.begin(), parent_.end(), 0); }
+    int Find(int v) {
+        while (parent_[v] != v) v = parent_[v] = parent_[parent_[v]];
+        return v;
+    }
+    void Join(int a, int b) {
+        a = Find(a);
+        b = Find(b);
+        if (a != b) parent_[std::max(a, b)] = std::min(a, b);
+    }
+
+private:
+    std::vector<int> parent_;
+};
+
+// Every live cell of every phase, numbered phase by phase.
+struct SpaceTime {
+    int period = 0;
+    std::vector<int> start;     // the first node of each phase, and one past the last
+    std::vector<uint16_t> cell; // x · N + y of each node
+};
+
+SpaceTime Nodes(const std::vector<LiveCells>& phases) {
+    SpaceTime nodes;
+    nodes.period = static_cast<int>(phases.size());
+    for (const LiveCells& phase : phases) {
+        nodes.start.push_back(static_cast<int>(nodes.cell.size()));
+        for (int w = 0; w < LiveCells::Words; ++w)
+            for (uint64_t word = phase.words[w]; word; word &= word - 1)
+                nodes.cell.push_back(static_cast<uint16_t>((w >> 1) * N + (w & 1) * 64 + std::countr_zero(word)));
+    }
+    nodes.start.push_back(static_cast<int>(nodes.cell.size()));
+    return nodes;
+}
+
+// Groups: nodes within two of each other in one phase, or within one of each
+// other in consecutive phases. Atoms: the same, with one in place of two.
+void Link(const SpaceTime& nodes, DisjointSets& groups, DisjointSets& atoms) {
+    std::vector<int> here(N * N, -1), next(N * N, -1);
+    auto fill = [&](std::vector<int>& grid, int t, bool set) {
+        for (int i = nodes.start[t]; i < nodes.start[t + 1]; ++i) grid[nodes.cell[i]] = set ? i : -1;
+    };
+    for (int t = 0; t < nodes.period; ++t) {
+        const int after = (t + 1) % nodes.period;
+        fill(here, t, true);
+        fill(next, after, true);
+        for (int i = nodes.start[t]; i < nodes.start[t + 1]; ++i) {
+            const int x = nodes.cell[i] / N, y = nodes.cell[i] % N;
+            for (int dx = -2; dx <= 2; ++dx) {
+                for (int dy = -2; dy <= 2; ++dy) {
+                    const int at = Wrap(x + dx) * N + Wrap(y + dy);
+                    const bool near = dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
+                    if (here[at] >= 0) {
+                        groups.Join(i, here[at]);
+                        if (near) atoms.Join(i, here[at]);
+                    }
+                    if (near && next[at] >= 0) {
+                        groups.Join(i, next[at]);
+                        atoms.Join(i, next[at]);
+                    }
+                }
+            }
+        }
+        fill(here, t, false);
+        fill(next, after, false);
+    }
+}
+
+// An atom's cells phase by phase, each phase's sorted.
+struct Atom {
+    std::vector<std::vector<uint16_t>> phases;
+};
+
+// What a set of atoms does alone, run on the plane through the board's whole cycle.
+struct AloneRun {
+    bool repeats = false;
+    std::string reason;
+    int period = 0;
+    PlaneCell heading;
+    std::vector<PlaneCells> phases;  // its own period's phases, from the settling generation
+};
+
+// The largest run of empty lines round the torus ends just before the returned line.
+int FirstLine(const bool (&used)[N], int& longestGap) {
+    longestGap = 0;
+    int first = 0;
+    for (int start = 0; start < N; ++start) {
+        if (used[start] || !used[Wrap(start - 1)]) continue;
+        int gap = 0;
+        while (gap < N && !used[Wrap(start + gap)]) ++gap;
+        if (gap > longestGap) {
+            longestGap = gap;
+            first = Wrap(start + gap);
+        }
+    }
+    return first;
+}
+
+std::vector<uint16_t> Cells(const std::vector<const Atom*>& atoms, int t) {
+    std::vector<uint16_t> cells;
+    for (const Atom* atom : atoms) cells.insert(cells.end(), atom->phases[t].begin(), atom->phases[t].end());
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+PlaneCells Unwrapped(const std::vector<uint16_t>& cells, int& gapX, int& gapY) {
+    bool columns[N] = {}, rows[N] = {};
+    for (const uint16_t c : cells) {
+        columns[c / N] = true;
+        rows[c % N] = true;
+    }
+    const int left = FirstLine(columns, gapX), top = FirstLine(rows, gapY);
+    PlaneCells plane;
+    for (const uint16_t c : cells) plane.push_back({Wrap(c / N - left), Wrap(c % N - top)});
+    return plane;
+}
+
+AloneRun RunAlone(const std::vector<const Atom*>& atoms, int period, const LifeRule& rule) {
+    AloneRun result;
+    int gapX = 0, gapY = 0;
+    const PlaneCells start = Unwrapped(Cells(atoms, 0), gapX, gapY);
+    std::optional<PlaneRun> run = PlaneRun::Start(start);
+    if (!run) {
+        result.reason = gapX < 3 || gapY < 3 ? "wraps around the torus" : "too large to follow";
+        return result;
+    }
+    const PlaneRun first = *run;
+    std::vector<uint16_t> seen;
+    for (int t = 1; t <= period; ++t) {
+        if (!result.period) result.phases.push_back(run->Cells());
+        if (!run->Step(rule)) {
+            result.reason = "too large to follow";
+            return result;
+        }
+        seen.clear();
+        for (const PlaneCell& c : run->Cells()) seen.push_back(static_cast<uint16_t>(Wrap(c.x) * N + Wrap(c.y)));
+        std::sort(seen.begin(), seen.end());
+        if (seen != Cells(atoms, t % period)) {
+            result.reason = "does not repeat alone as it does on the board";
+            return result;
+        }
+        if (!result.period) {
+            if (const std::optional<PlaneCell> move = first.OffsetTo(*run)) {
+                result.period = t;
+                result.heading = *move;
+            }
+        }
+    }
+    if (!result.period) {
+        result.reason = "does not repeat alone as it does on the board";
+        return result;
+    }
+    result.repeats = true;
+    return result;
+}
+
+CensusObject Unnamed(std::vector<uint16_t> cells, std::string reason) {
+    CensusObject object;
+    object.code = "zz_" + std::to_string(cells.size());
+    object.reason = std::move(reason);
+    for (const uint16_t c : cells) object.cells.push_back({c / N, c % N});
+    return object;
+}
+
+CensusObject Named(const std::vector<const Atom*>& atoms, AloneRun run) {
+    CensusObject object;
+    object.period = run.period;
+    object.heading = run.heading;
+    object.kind = run.period == 1                               ? ObjectKind::StillLife
+                  : run.heading == PlaneCell{0, 0} ? ObjectKind::Oscillator
+                                                                : ObjectKind::Spaceship;
+    object.code = Apgcode(object.kind, run.phases);
+    for (const uint16_t c : Cells(atoms, 0)) object.cells.push_back({c / N, c % N});
+    return object;
+}
+
+// The atoms of one group split into parts that each repeat alone, as many parts as the search finds.
+class Splitter {
+public:
+    Splitter(std::vector<const Atom*> atoms, int period, const LifeRule& rule)
+        : atoms_(std::move(atoms)), period_(period), rule_(rule), runs_(size_t{1} << atoms_.size()),
+          split_(size_t{1} << atoms_.size(), Unknown) {}
+
+    std::vector<CensusObject> Objects() {
+        const uint32_t all = (uint32_t{1} << atoms_.size()) - 1;
+        std::vector<CensusObject> objects;
+        if (!Split(all)) {
+            const AloneRun& whole = Run(all);
+            objects.push_back(Unnamed(Cells(Members(all), 0), whole.reason));
+            return objects;
+        }
+        for (uint32_t rest = all; rest; rest &= ~split_[rest]) objects.push_back(Named(Members(split_[rest]), Run(split_[rest])));
+        return objects;
+    }
+
+private:
+    static constexpr uint32_t Unknown = ~uint32_t{0}, Impossible = 0;
+
+    std::vector<const Atom*> Members(uint32_t set) const {
+        std::vector<const Atom*> members;
+        for (size_t i = 0; i < atoms_.size(); ++i)
+            if ((set >> i) & 1) members.push_back(atoms_[i]);
+        return members;
+    }
+
+    const AloneRun& Run(uint32_t set) {
+        if (!runs_[set]) runs_[set] = RunAlone(Members(set), period_, rule_);
+        return *runs_[set];
+    }
+
+    // Whether set splits into parts that each repeat alone; split_[set] is then the first part.
+    bool Split(uint32_t set) {
+        if (!set) return true;
+        if (split_[set] != Unknown) return split_[set] != Impossible;
+        split_[set] = Impossible;
+        const uint32_t lowest = set & (~set + 1), others = set ^ lowest;
+        std::vector<uint32_t> parts;
+        for (uint32_t sub = others;; sub = (sub - 1) & others) {
+            parts.push_back(sub | lowest);
+            if (!sub) break;
+        }
+        std::stable_sort(parts.begin(), parts.end(),
+                         [](uint32_t a, uint32_t b) { return std::popcount(a) < std::popcount(b); });
+        for (const uint32_t part : parts) {
+            if (!Run(part).repeats || !Split(set ^ part)) continue;
+            split_[set] = part;
+            return true;
+        }
+        return false;
+    }
+
+    std::vector<const Atom*> atoms_;
+    int period_;
+    const LifeRule& rule_;
+    std::vector<std::optional<AloneRun>> runs_;
+    std::vector<uint32_t> split_;
+};
+
+std::vector<CensusObject> GroupObjects(const std::vector<Atom>& atoms, int period, const LifeRule& rule) {
+    std::vector<const Atom*> members;
+    for (const Atom& atom : atoms) members.push_back(&atom);
+    if (members.size() <= MostAtomsSplit) return Splitter(members, period, rule).Objects();
+    const AloneRun whole = RunAlone(members, period, rule);
+    std::vector<CensusObject> objects;
+    if (whole.repeats) objects.push_back(Named(members, whole));
+    else objects.push_back(Unnamed(Cells(members, 0), whole.reason));
+    return objects;
+}
+
+std::vector<uint16_t> AllCells(const LiveCells& cells) {
+    std::vector<uint16_t> all;
+    for (int x = 0; x < N; ++x)
+        for (int y = 0; y < N; ++y)
+            if (cells.Get(x, y)) all.push_back(static_cast<uint16_t>(x * N + y));
+    return all;
+}
+
+}  // namespace
+
+std::vector<CensusObject> TakeCensus(const LiveCells& settled, int period, const LifeRule& rule) {
+    std::vector<CensusObject> objects;
+    if (settled.Empty()) return objects;
+    if (rule.Born(0)) {
+        objects.push_back(Unnamed(AllCells(settled), "the rule gives birth on empty ground"));
+        return objects;
+    }
+    if (period < 1 || period > LongestCensusPeriod) {
+        objects.push_back(Unnamed(AllCells(settled), "its cycle is too long to follow"));
+        return objects;
+    }
+    std::vector<LiveCells> phases{settled};
+    for (int t = 1; t < period; ++t) phases.push_back(NextLiveCells(phases.back(), rule));
+
+    const SpaceTime nodes = Nodes(phases);
+    DisjointSets groups(nodes.cell.size()), atomSets(nodes.cell.size());
+    Link(nodes, groups, atomSets);
+
+    // Atoms by group, in the order of their first node, so that the census comes out in board order.
+    std::vector<int> groupOf(nodes.cell.size(), -1), atomOf(nodes.cell.size(), -1);
+    std::vector<std::vector<Atom>> byGroup;
+    for (int t = 0; t < period; ++t) {
+        for (int i = nodes.start[t]; i < nodes.start[t + 1]; ++i) {
+            const int groupRoot = groups.Find(i), atomRoot = atomSets.Find(i);
+            if (groupOf[groupRoot] < 0) {
+                groupOf[groupRoot] = static_cast<int>(byGroup.size());
+                byGroup.emplace_back();
+            }
+            std::vector<Atom>& atoms = byGroup[groupOf[groupRoot]];
+            if (atomOf[atomRoot] < 0) {
+                atomOf[atomRoot] = static_cast<int>(atoms.size());
+                atoms.push_back(Atom{std::vector<std::vector<uint16_t>>(period)});
+            }
+            atoms[atomOf[atomRoot]].phases[t].push_back(nodes.cell[i]);
+        }
+    }
+    for (const std::vector<Atom>& atoms : byGroup) {
+        std::vector<CensusObject> found = GroupObjects(atoms, period, rule);
+        for (CensusObject& object : found) objects.push_back(std::move(object));
+    }
+    return objects;
+}
+
+}  // namespace life
