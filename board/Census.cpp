@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstdint>
 #include <numeric>
 #include <optional>
@@ -52,36 +53,51 @@ SpaceTime Nodes(const std::vector<LiveCells>& phases) {
     return nodes;
 }
 
-// Groups: nodes within two of each other in one phase, or within one of each
-// other in consecutive phases. Atoms: the same, with one in place of two.
-void Link(const SpaceTime& nodes, DisjointSets& groups, DisjointSets& atoms) {
-    std::vector<int> here(N * N, -1), next(N * N, -1);
-    auto fill = [&](std::vector<int>& grid, int t, bool set) {
-        for (int i = nodes.start[t]; i < nodes.start[t + 1]; ++i) grid[nodes.cell[i]] = set ? i : -1;
+// Nodes are linked within a phase, and a node to what made it in the phase
+// before: a cell that stays alive to itself, a cell born to the live cells
+// around it. Groups link nodes within two of each other in a phase (nothing
+// outside a group ever reaches it); atoms, nodes next to each other, so that
+// an atom is an island of touching cells followed through the cycle, the
+// smallest piece the community's census splits off.
+struct Links {
+    DisjointSets groups, atoms;
+    explicit Links(size_t nodes) : groups(nodes), atoms(nodes) {}
+    void JoinBoth(int a, int b) {
+        groups.Join(a, b);
+        atoms.Join(a, b);
+    }
+};
+
+void Link(const SpaceTime& nodes, Links& links) {
+    std::vector<int> here(N * N, -1);
+    auto fill = [&](int t, bool set) {
+        for (int i = nodes.start[t]; i < nodes.start[t + 1]; ++i) here[nodes.cell[i]] = set ? i : -1;
     };
     for (int t = 0; t < nodes.period; ++t) {
-        const int after = (t + 1) % nodes.period;
-        fill(here, t, true);
-        fill(next, after, true);
+        fill(t, true);
         for (int i = nodes.start[t]; i < nodes.start[t + 1]; ++i) {
             const int x = nodes.cell[i] / N, y = nodes.cell[i] % N;
             for (int dx = -2; dx <= 2; ++dx) {
                 for (int dy = -2; dy <= 2; ++dy) {
-                    const int at = Wrap(x + dx) * N + Wrap(y + dy);
-                    const bool near = dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
-                    if (here[at] >= 0) {
-                        groups.Join(i, here[at]);
-                        if (near) atoms.Join(i, here[at]);
-                    }
-                    if (near && next[at] >= 0) {
-                        groups.Join(i, next[at]);
-                        atoms.Join(i, next[at]);
-                    }
+                    const int j = here[Wrap(x + dx) * N + Wrap(y + dy)];
+                    if (j < 0) continue;
+                    links.groups.Join(i, j);
+                    if (std::abs(dx) <= 1 && std::abs(dy) <= 1) links.atoms.Join(i, j);
                 }
             }
         }
-        fill(here, t, false);
-        fill(next, after, false);
+        const int after = (t + 1) % nodes.period;
+        for (int i = nodes.start[after]; i < nodes.start[after + 1]; ++i) {
+            const int x = nodes.cell[i] / N, y = nodes.cell[i] % N;
+            if (here[nodes.cell[i]] >= 0) {
+                links.JoinBoth(i, here[nodes.cell[i]]);
+                continue;
+            }
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (const int j = here[Wrap(x + dx) * N + Wrap(y + dy)]; j >= 0) links.JoinBoth(i, j);
+        }
+        fill(t, false);
     }
 }
 
@@ -122,25 +138,32 @@ std::vector<uint16_t> Cells(const std::vector<const Atom*>& atoms, int t) {
     return cells;
 }
 
-PlaneCells Unwrapped(const std::vector<uint16_t>& cells, int& gapX, int& gapY) {
+// The cells on the plane, from the line after the widest gap round the torus in each direction.
+struct Unwrapping {
+    PlaneCells cells;
+    int left = 0, top = 0;
+    int gapX = 0, gapY = 0;
+};
+
+Unwrapping Unwrapped(const std::vector<uint16_t>& cells) {
     bool columns[N] = {}, rows[N] = {};
     for (const uint16_t c : cells) {
         columns[c / N] = true;
         rows[c % N] = true;
     }
-    const int left = FirstLine(columns, gapX), top = FirstLine(rows, gapY);
-    PlaneCells plane;
-    for (const uint16_t c : cells) plane.push_back({Wrap(c / N - left), Wrap(c % N - top)});
+    Unwrapping plane;
+    plane.left = FirstLine(columns, plane.gapX);
+    plane.top = FirstLine(rows, plane.gapY);
+    for (const uint16_t c : cells) plane.cells.push_back({Wrap(c / N - plane.left), Wrap(c % N - plane.top)});
     return plane;
 }
 
 AloneRun RunAlone(const std::vector<const Atom*>& atoms, int period, const LifeRule& rule) {
     AloneRun result;
-    int gapX = 0, gapY = 0;
-    const PlaneCells start = Unwrapped(Cells(atoms, 0), gapX, gapY);
-    std::optional<PlaneRun> run = PlaneRun::Start(start);
+    const Unwrapping start = Unwrapped(Cells(atoms, 0));
+    std::optional<PlaneRun> run = PlaneRun::Start(start.cells);
     if (!run) {
-        result.reason = gapX < 3 || gapY < 3 ? "wraps around the torus" : "too large to follow";
+        result.reason = start.gapX < 3 || start.gapY < 3 ? "wraps around the torus" : "too large to follow";
         return result;
     }
     const PlaneRun first = *run;
@@ -152,7 +175,7 @@ AloneRun RunAlone(const std::vector<const Atom*>& atoms, int period, const LifeR
             return result;
         }
         seen.clear();
-        for (const PlaneCell& c : run->Cells()) seen.push_back(static_cast<uint16_t>(Wrap(c.x) * N + Wrap(c.y)));
+        for (const PlaneCell& c : run->Cells()) seen.push_back(static_cast<uint16_t>(Wrap(c.x + start.left) * N + Wrap(c.y + start.top)));
         std::sort(seen.begin(), seen.end());
         if (seen != Cells(atoms, t % period)) {
             result.reason = "does not repeat alone as it does on the board";
@@ -173,7 +196,7 @@ AloneRun RunAlone(const std::vector<const Atom*>& atoms, int period, const LifeR
     return result;
 }
 
-CensusObject Unnamed(std::vector<uint16_t> cells, std::string reason) {
+CensusObject Unnamed(const std::vector<uint16_t>& cells, std::string reason) {
     CensusObject object;
     object.code = "zz_" + std::to_string(cells.size());
     object.reason = std::move(reason);
@@ -181,39 +204,36 @@ CensusObject Unnamed(std::vector<uint16_t> cells, std::string reason) {
     return object;
 }
 
-CensusObject Named(const std::vector<const Atom*>& atoms, AloneRun run) {
+CensusObject Object(const std::vector<const Atom*>& atoms, const AloneRun& run) {
+    if (!run.repeats) return Unnamed(Cells(atoms, 0), run.reason);
     CensusObject object;
     object.period = run.period;
     object.heading = run.heading;
-    object.kind = run.period == 1                               ? ObjectKind::StillLife
+    object.kind = run.period == 1                    ? ObjectKind::StillLife
                   : run.heading == PlaneCell{0, 0} ? ObjectKind::Oscillator
-                                                                : ObjectKind::Spaceship;
+                                                     : ObjectKind::Spaceship;
     object.code = Apgcode(object.kind, run.phases);
     for (const uint16_t c : Cells(atoms, 0)) object.cells.push_back({c / N, c % N});
     return object;
 }
 
-// The atoms of one group split into parts that each repeat alone, as many parts as the search finds.
+// Splits a set of atoms into parts that each repeat alone, as many as a
+// search that takes the smallest part first finds; every run is kept.
 class Splitter {
 public:
     Splitter(std::vector<const Atom*> atoms, int period, const LifeRule& rule)
         : atoms_(std::move(atoms)), period_(period), rule_(rule), runs_(size_t{1} << atoms_.size()),
           split_(size_t{1} << atoms_.size(), Unknown) {}
 
-    std::vector<CensusObject> Objects() {
-        const uint32_t all = (uint32_t{1} << atoms_.size()) - 1;
-        std::vector<CensusObject> objects;
-        if (!Split(all)) {
-            const AloneRun& whole = Run(all);
-            objects.push_back(Unnamed(Cells(Members(all), 0), whole.reason));
-            return objects;
-        }
-        for (uint32_t rest = all; rest; rest &= ~split_[rest]) objects.push_back(Named(Members(split_[rest]), Run(split_[rest])));
-        return objects;
-    }
+    uint32_t All() const { return (uint32_t{1} << atoms_.size()) - 1; }
 
-private:
-    static constexpr uint32_t Unknown = ~uint32_t{0}, Impossible = 0;
+    // The parts as sets of atoms, or empty if not even the whole repeats alone.
+    std::vector<uint32_t> Parts() {
+        std::vector<uint32_t> parts;
+        if (!Split(All())) return parts;
+        for (uint32_t rest = All(); rest; rest &= ~split_[rest]) parts.push_back(split_[rest]);
+        return parts;
+    }
 
     std::vector<const Atom*> Members(uint32_t set) const {
         std::vector<const Atom*> members;
@@ -226,6 +246,9 @@ private:
         if (!runs_[set]) runs_[set] = RunAlone(Members(set), period_, rule_);
         return *runs_[set];
     }
+
+private:
+    static constexpr uint32_t Unknown = ~uint32_t{0}, Impossible = 0;
 
     // Whether set splits into parts that each repeat alone; split_[set] is then the first part.
     bool Split(uint32_t set) {
@@ -255,15 +278,25 @@ private:
     std::vector<uint32_t> split_;
 };
 
-std::vector<CensusObject> GroupObjects(const std::vector<Atom>& atoms, int period, const LifeRule& rule) {
-    std::vector<const Atom*> members;
-    for (const Atom& atom : atoms) members.push_back(&atom);
-    if (members.size() <= MostAtomsSplit) return Splitter(members, period, rule).Objects();
-    const AloneRun whole = RunAlone(members, period, rule);
-    std::vector<CensusObject> objects;
-    if (whole.repeats) objects.push_back(Named(members, whole));
-    else objects.push_back(Unnamed(Cells(members, 0), whole.reason));
-    return objects;
+std::vector<const Atom*> Pointers(const std::vector<Atom>& atoms) {
+    std::vector<const Atom*> pointers;
+    for (const Atom& atom : atoms) pointers.push_back(&atom);
+    return pointers;
+}
+
+void GroupObjects(const std::vector<Atom>& atoms, int period, const LifeRule& rule, std::vector<CensusObject>& objects) {
+    const std::vector<const Atom*> all = Pointers(atoms);
+    if (all.size() > MostAtomsSplit) {
+        objects.push_back(Object(all, RunAlone(all, period, rule)));
+        return;
+    }
+    Splitter splitter(all, period, rule);
+    const std::vector<uint32_t> parts = splitter.Parts();
+    if (parts.empty()) {
+        objects.push_back(Object(all, splitter.Run(splitter.All())));
+        return;
+    }
+    for (const uint32_t part : parts) objects.push_back(Object(splitter.Members(part), splitter.Run(part)));
 }
 
 std::vector<uint16_t> AllCells(const LiveCells& cells) {
@@ -291,31 +324,29 @@ std::vector<CensusObject> TakeCensus(const LiveCells& settled, int period, const
     for (int t = 1; t < period; ++t) phases.push_back(NextLiveCells(phases.back(), rule));
 
     const SpaceTime nodes = Nodes(phases);
-    DisjointSets groups(nodes.cell.size()), atomSets(nodes.cell.size());
-    Link(nodes, groups, atomSets);
+    Links links(nodes.cell.size());
+    Link(nodes, links);
 
     // Atoms by group, in the order of their first node, so that the census comes out in board order.
-    std::vector<int> groupOf(nodes.cell.size(), -1), atomOf(nodes.cell.size(), -1);
-    std::vector<std::vector<Atom>> byGroup;
+    const size_t count = nodes.cell.size();
+    std::vector<int> groupOf(count, -1), atomOf(count, -1);
+    std::vector<std::vector<Atom>> groups;
     for (int t = 0; t < period; ++t) {
         for (int i = nodes.start[t]; i < nodes.start[t + 1]; ++i) {
-            const int groupRoot = groups.Find(i), atomRoot = atomSets.Find(i);
-            if (groupOf[groupRoot] < 0) {
-                groupOf[groupRoot] = static_cast<int>(byGroup.size());
-                byGroup.emplace_back();
+            const int g = links.groups.Find(i), a = links.atoms.Find(i);
+            if (groupOf[g] < 0) {
+                groupOf[g] = static_cast<int>(groups.size());
+                groups.emplace_back();
             }
-            std::vector<Atom>& atoms = byGroup[groupOf[groupRoot]];
-            if (atomOf[atomRoot] < 0) {
-                atomOf[atomRoot] = static_cast<int>(atoms.size());
+            std::vector<Atom>& atoms = groups[groupOf[g]];
+            if (atomOf[a] < 0) {
+                atomOf[a] = static_cast<int>(atoms.size());
                 atoms.push_back(Atom{std::vector<std::vector<uint16_t>>(period)});
             }
-            atoms[atomOf[atomRoot]].phases[t].push_back(nodes.cell[i]);
+            atoms[atomOf[a]].phases[t].push_back(nodes.cell[i]);
         }
     }
-    for (const std::vector<Atom>& atoms : byGroup) {
-        std::vector<CensusObject> found = GroupObjects(atoms, period, rule);
-        for (CensusObject& object : found) objects.push_back(std::move(object));
-    }
+    for (const std::vector<Atom>& atoms : groups) GroupObjects(atoms, period, rule, objects);
     return objects;
 }
 

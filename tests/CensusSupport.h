@@ -3,14 +3,18 @@
 // Objects drawn as small pictures, turned, run on the plane and placed on the
 // torus, for the apgcode and census tests.
 
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
 #include "Apgcode.h"
 #include "LiveCells.h"
 #include "PlaneCells.h"
+#include "Rule.h"
 
 namespace life::testing {
 
@@ -79,6 +83,32 @@ inline int TorusPeriod(const LiveCells& board, const LifeRule& rule = ConwayRule
         if (cells == board) return t;
     }
     return 0;
+}
+
+struct Settled {
+    LiveCells cells;  // at the settling generation
+    int generation = 0;
+    int period = 0;
+};
+
+// A half-alive soup of seed, run until its live cells repeat (found by their
+// hashes, which the census's own check of every phase would catch if wrong).
+inline Settled SettledSoup(uint32_t seed, const LifeRule& rule = ConwayRule) {
+    BoardState board;
+    board.TailLength = board.PreviousTailLength = 0;
+    board.Rule = rule;
+    std::mt19937 random(seed);
+    for (auto& column : board.CurrentGrid)
+        for (int32_t& cell : column) cell = static_cast<int32_t>(random() & 1);
+    board.NextGrid = board.CurrentGrid;
+    std::unordered_map<uint64_t, int> seen;
+    for (int generation = 0;; ++generation) {
+        const LiveCells cells = LiveCells::FromGrid(board.CurrentGrid, board.AliveValue());
+        const auto [earlier, fresh] = seen.emplace(cells.Hash(), generation);
+        if (!fresh) return {cells, earlier->second, generation - earlier->second};
+        ComputeNextGeneration(board);
+        CommitNext(board);
+    }
 }
 
 struct KnownObject {
