@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "BoardState.h"
+#include "QuotedText.h"
 
 namespace life {
 
@@ -47,13 +48,6 @@ inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 
 std::string_view Trimmed(std::string_view text);
 // The line without the blanks (spaces and tabs) that end it.
 std::string_view WithoutTrailingBlanks(std::string_view line);
-
-// text in double quotes, fit for a reason: printable text and whole UTF-8
-// characters as they are, control characters, quotes, backslashes and stray
-// bytes as \xNN; at most limit bytes of it, and "..." when fullLength (by default
-// the length of text) exceeds limit.
-std::string Quoted(std::string_view text, std::size_t limit = std::string_view::npos,
-                   std::size_t fullLength = std::string_view::npos);
 
 // How much of a pattern's bad text a reason quotes.
 inline constexpr std::size_t PatternQuoteLimit = 24;
