@@ -30,7 +30,8 @@ constexpr int8_t Keeps = 0;
 #endif
 
 LIFE_INSTRUCTION_SET_CLONES
-void Step(const int32_t* __restrict current, int32_t* __restrict next, int32_t tail) {
+void Step(const int32_t* __restrict current, int32_t* __restrict next, int32_t tail, uint32_t birth,
+          uint32_t survival) {
     const int32_t alive = tail + 1;
 
     // -1 below the alive value, 0 alive, 1 above: clamped first, so that
@@ -60,13 +61,15 @@ void Step(const int32_t* __restrict current, int32_t* __restrict next, int32_t t
     std::memcpy(column, column + Cells, N);
     std::memcpy(column + N + Cells, column + N, N);
 
-    // The block of nine counts the cell itself.
+    // The block of nine counts the cell itself, so a live cell's survival
+    // bits sit one higher.
+    const uint32_t survivalInBlock = survival << 1;
     alignas(64) int8_t fate[Cells];
     for (int i = 0; i < Cells; ++i) {
-        const uint8_t block = column[i] + column[N + i] + column[2 * N + i];
+        const uint32_t block = column[i] + column[N + i] + column[2 * N + i];
         const int8_t k = kind[1 + i];
-        const int8_t ifAlive = block == 3 || block == 4 ? BecomesAlive : Dies;
-        const int8_t ifBelow = block == 3 ? BecomesAlive : CountsDown;
+        const int8_t ifAlive = (survivalInBlock >> block) & 1u ? BecomesAlive : Dies;
+        const int8_t ifBelow = (birth >> block) & 1u ? BecomesAlive : CountsDown;
         fate[i] = k == 0 ? ifAlive : k < 0 ? ifBelow : Keeps;
     }
 
@@ -83,7 +86,8 @@ void Step(const int32_t* __restrict current, int32_t* __restrict next, int32_t t
 }  // namespace
 
 void ComputeNextGeneration(BoardState& board) {
-    Step(board.CurrentGrid[0].data(), board.NextGrid[0].data(), board.TailLength);
+    Step(board.CurrentGrid[0].data(), board.NextGrid[0].data(), board.TailLength, board.Rule.Birth & RuleCountsMask,
+         board.Rule.Survival & RuleCountsMask);
 }
 
 }  // namespace life
