@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "FileSupport.h"
+#include "FileResult.h"
 
 namespace life {
 

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -617,7 +618,7 @@ void SaveMemoryFile(Prompts& prompts) {
 void SavePatternFile(Prompts& prompts) {
     const auto path = prompts.FileToSave();
     if (!path) return;
-    const life::FileResult result = life::WriteRleFile(*path, Board.CurrentGrid, Board.AliveValue());
+    const life::FileResult result = life::WriteRleFile(*path, Board.CurrentGrid, Board.AliveValue(), Board.Rule);
     if (!result) prompts.ShowFailure("Save pattern", result.Reason());
 }
 
@@ -630,23 +631,27 @@ void OpenMemoryFile(Prompts& prompts) {
 bool OpenBoardFile(Prompts& prompts, const std::string& path) {
     // A memory file or a pattern; one that does not load whole leaves the
     // memory, the board and the counter as they were.
-    const life::FileResult result = life::LoadBoardFile(path, Board.AliveValue(), Board.MemoryGrid);
+    std::optional<life::LifeRule> rule;
+    const life::FileResult result = life::LoadBoardFile(path, Board.AliveValue(), Board.MemoryGrid, rule);
     if (!result) {
         prompts.ShowFailure("Open", result.Reason());
         return false;
     }
+    if (rule) Board.Rule = *rule;
     ResetBoard(life::ResetRecall);
     return true;
 }
 
 bool PasteBoard(Prompts& prompts) {
-    const life::FileResult result = ReadClipboardGrid(Board.AliveValue(), Board.MemoryGrid);
+    std::optional<life::LifeRule> rule;
+    const life::FileResult result = ReadClipboardGrid(Board.AliveValue(), Board.MemoryGrid, rule);
     if (!result) {
         prompts.ShowFailure("Paste", result.Reason());
         return false;
     }
+    if (rule) Board.Rule = *rule;
     ResetBoard(life::ResetRecall);
     return true;
 }
 
-void CopyBoard() { WriteClipboardGrid(Board.CurrentGrid, Board.AliveValue()); }
+void CopyBoard() { WriteClipboardGrid(Board.CurrentGrid, Board.AliveValue(), Board.Rule); }
