@@ -23,14 +23,17 @@ struct CensusObject {
 
 // The objects of a board whose live cells repeat every period generations
 // under rule (settled: the fate's generation G and period P). Cells that never
-// come within two of each other through the cycle are apart; a group that
-// does is split into the most parts that each, run alone, repeat exactly as
-// they do on the board, so a pseudo still life counts as its parts. Every
-// object is checked by running it alone through the whole cycle. Together the
-// objects hold every live cell once. period must be at least 1 and the board
-// must repeat with it; a group that cannot be followed is reported with its
-// reason (the rule gives birth on empty ground, the cycle is too long, the
-// group wraps around the torus or is too large).
+// come within two of each other through the cycle are apart. A group that
+// does is split into as many parts as a search finds that each, run alone,
+// repeat exactly as they do on the board, so a pseudo still life counts as
+// its parts; a part is made of whole islands (cells that touch, even at a
+// corner, followed through the cycle), as the community's census splits, so
+// that the ship-tie and the half-bakery stay one object each. Every object is
+// checked by running it alone through the whole cycle. Together the objects
+// hold every live cell once, in board order. The board must repeat with
+// period; a group that cannot be followed is reported with its reason (the
+// rule gives birth on empty ground, the cycle is longer than
+// LongestCensusPeriod, the group wraps around the torus or is too large).
 std::vector<CensusObject> TakeCensus(const LiveCells& settled, int period, const LifeRule& rule);
 
 // The longest cycle the census follows object by object.

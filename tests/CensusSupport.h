@@ -7,14 +7,13 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <unordered_map>
 #include <string_view>
 #include <vector>
 
 #include "Apgcode.h"
+#include "Fate.h"
 #include "LiveCells.h"
 #include "PlaneCells.h"
-#include "Rule.h"
 
 namespace life::testing {
 
@@ -91,24 +90,16 @@ struct Settled {
     int period = 0;
 };
 
-// A half-alive soup of seed, run until its live cells repeat (found by their
-// hashes, which the census's own check of every phase would catch if wrong).
+// A half-alive soup of seed, run to its fate.
 inline Settled SettledSoup(uint32_t seed, const LifeRule& rule = ConwayRule) {
     BoardState board;
-    board.TailLength = board.PreviousTailLength = 0;
     board.Rule = rule;
     std::mt19937 random(seed);
     for (auto& column : board.CurrentGrid)
-        for (int32_t& cell : column) cell = static_cast<int32_t>(random() & 1);
+        for (int32_t& cell : column) cell = random() & 1 ? board.AliveValue() : 0;
     board.NextGrid = board.CurrentGrid;
-    std::unordered_map<uint64_t, int> seen;
-    for (int generation = 0;; ++generation) {
-        const LiveCells cells = LiveCells::FromGrid(board.CurrentGrid, board.AliveValue());
-        const auto [earlier, fresh] = seen.emplace(cells.Hash(), generation);
-        if (!fresh) return {cells, earlier->second, generation - earlier->second};
-        ComputeNextGeneration(board);
-        CommitNext(board);
-    }
+    const Fate fate = *FindFate(board);
+    return {fate.settled, static_cast<int>(fate.start), static_cast<int>(fate.period)};
 }
 
 struct KnownObject {

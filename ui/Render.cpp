@@ -11,6 +11,7 @@
 #include "BoardExport.h"
 #include "BoardFile.h"
 #include "Rule.h"
+#include "QuotedText.h"
 
 namespace {
 
