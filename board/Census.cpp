@@ -1,6 +1,7 @@
 #include "Census.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstdint>
@@ -68,6 +69,16 @@ struct Links {
     }
 };
 
+// Line v of the torus for v from −2 to N + 1, without a division.
+int Wrapped(int v) {
+    static const std::array<int, N + 4> lines = [] {
+        std::array<int, N + 4> table{};
+        for (int i = 0; i < N + 4; ++i) table[static_cast<size_t>(i)] = Wrap(i - 2);
+        return table;
+    }();
+    return lines[static_cast<size_t>(v + 2)];
+}
+
 void Link(const SpaceTime& nodes, Links& links) {
     std::vector<int> here(N * N, -1);
     auto fill = [&](int t, bool set) {
@@ -77,12 +88,13 @@ void Link(const SpaceTime& nodes, Links& links) {
         fill(t, true);
         for (int i = nodes.start[t]; i < nodes.start[t + 1]; ++i) {
             const int x = nodes.cell[i] / N, y = nodes.cell[i] % N;
-            for (int dx = -2; dx <= 2; ++dx) {
-                for (int dy = -2; dy <= 2; ++dy) {
-                    const int j = here[Wrap(x + dx) * N + Wrap(y + dy)];
+            // Half the square around the cell: the other half links from the other end.
+            for (int dx = 0; dx <= 2; ++dx) {
+                for (int dy = dx ? -2 : 1; dy <= 2; ++dy) {
+                    const int j = here[Wrapped(x + dx) * N + Wrapped(y + dy)];
                     if (j < 0) continue;
                     links.groups.Join(i, j);
-                    if (std::abs(dx) <= 1 && std::abs(dy) <= 1) links.atoms.Join(i, j);
+                    if (dx <= 1 && dy >= -1 && dy <= 1) links.atoms.Join(i, j);
                 }
             }
         }
@@ -95,7 +107,7 @@ void Link(const SpaceTime& nodes, Links& links) {
             }
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy)
-                    if (const int j = here[Wrap(x + dx) * N + Wrap(y + dy)]; j >= 0) links.JoinBoth(i, j);
+                    if (const int j = here[Wrapped(x + dx) * N + Wrapped(y + dy)]; j >= 0) links.JoinBoth(i, j);
         }
         fill(t, false);
     }
@@ -158,6 +170,13 @@ Unwrapping Unwrapped(const std::vector<uint16_t>& cells) {
     return plane;
 }
 
+bool RepeatsOnTheBoard(const std::vector<const Atom*>& atoms, int own, int period) {
+    for (const Atom* atom : atoms)
+        for (int t = own; t < period; ++t)
+            if (atom->phases[t] != atom->phases[t % own]) return false;
+    return true;
+}
+
 AloneRun RunAlone(const std::vector<const Atom*>& atoms, int period, const LifeRule& rule) {
     AloneRun result;
     const Unwrapping start = Unwrapped(Cells(atoms, 0));
@@ -187,6 +206,10 @@ AloneRun RunAlone(const std::vector<const Atom*>& atoms, int period, const LifeR
                 result.heading = *move;
             }
         }
+        // An object that stays in place repeats its own period; where each of
+        // its atoms does so on the board through the rest of the cycle, there
+        // is nothing left to run.
+        if (result.period && result.heading == PlaneCell{0, 0} && RepeatsOnTheBoard(atoms, result.period, period)) break;
     }
     if (!result.period) {
         result.reason = "does not repeat alone as it does on the board";
