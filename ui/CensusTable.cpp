@@ -1,6 +1,9 @@
 #include "CensusTable.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <algorithm>
 
 #include "ObjectNames.h"
 
@@ -16,13 +19,25 @@ CensusTable::CensusTable(QWidget* parent) : QTableWidget(0, 3, parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(false);
     connect(this, &QTableWidget::itemSelectionChanged, this, [this] { emit selectedCellsChanged(SelectedCells()); });
+    CopyAction = new QAction(tr("Copy census"), this);
+    CopyAction->setObjectName(QStringLiteral("ActionCopyCensus"));
+    connect(CopyAction, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(Text()); });
+}
+
+void CensusTable::ShowFate(const std::optional<life::Fate>& fate, const life::LifeRule& rule) {
+    if (!fate) {
+        ShowCensus({}, rule);
+        return;
+    }
+    const int period = static_cast<int>(std::min<int64_t>(fate->period, life::LongestCensusPeriod + 1));
+    ShowCensus(life::TakeCensus(fate->settled, period, rule), rule);
 }
 
 void CensusTable::ShowCensus(std::vector<life::CensusObject> objects, const life::LifeRule& rule) {
     const bool hadSelection = !selectedItems().isEmpty();
     objects_ = std::move(objects);
     rowObjects_.clear();
-    const QSignalBlocker quiet(this);
+    QSignalBlocker quiet(this);
     clearContents();
     const std::vector<life::CensusLine> lines = life::CensusLines(objects_, rule);
     setRowCount(static_cast<int>(lines.size()));
@@ -41,6 +56,7 @@ void CensusTable::ShowCensus(std::vector<life::CensusObject> objects, const life
     }
     resizeColumnToContents(0);
     resizeColumnToContents(1);
+    quiet.unblock();
     if (hadSelection) emit selectedCellsChanged({});
 }
 

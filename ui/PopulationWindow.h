@@ -41,6 +41,7 @@ public:
 
     PopulationGraph* Graph;
     QLabel* Figures;
+    class CensusTable* Census;  // below the figures; its Copy census is in this window's context menu
 
     // Brings the record and what shows up to date with the board now.
     void Refresh();
