@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -33,22 +34,36 @@ const std::vector<testing::Settled>& SettledBoards() {
     return boards;
 }
 
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+void Report(benchmark::State& state, const char* name, std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    state.counters[std::string(name) + "_median_ms"] = ms[ms.size() / 2];
+    state.counters[std::string(name) + "_p99_ms"] = ms[ms.size() * 99 / 100];
+    state.counters[std::string(name) + "_max_ms"] = ms.back();
+}
+
 void BM_CensusOfSettledBoards(benchmark::State& state) {
     const std::vector<testing::Settled>& boards = SettledBoards();
-    std::vector<double> ms;
+    std::vector<double> wall, processor;
     for (auto _ : state) {
-        ms.clear();
+        wall.clear();
+        processor.clear();
         for (const testing::Settled& board : boards) {
             const auto start = std::chrono::steady_clock::now();
+            const double startCpu = ThreadMilliseconds();
             benchmark::DoNotOptimize(TakeCensus(board.cells, board.period, ConwayRule));
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            processor.push_back(ThreadMilliseconds() - startCpu);
+            wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
-    state.counters["max_ms"] = ms.back();
-    state.counters["boards"] = static_cast<double>(ms.size());
+    Report(state, "wall", wall);
+    Report(state, "cpu", processor);
+    state.counters["boards"] = static_cast<double>(wall.size());
 }
 BENCHMARK(BM_CensusOfSettledBoards)->Iterations(1)->Unit(benchmark::kMillisecond);
 
