@@ -1,6 +1,13 @@
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "BitStep.h"
+#include "FastRule.h"
 #include "Rule.h"
 
 namespace life {
@@ -19,8 +26,9 @@ constexpr int8_t Dies = -128;          // 0x80
 constexpr int8_t CountsDown = 64;      // 0x40
 constexpr int8_t Keeps = 0;
 
-// On x86-64 the same loops are built for several instruction sets, picked when
-// the program loads, so that one binary runs on any x86-64 and still gets wide
+// The step in bytes, one a cell, for processors without AVX-512. On x86-64
+// the same loops are built for several instruction sets, picked when the
+// program loads, so that one binary runs on any x86-64 and still gets wide
 // vectors. Elsewhere the compiler vectorises the plain loops for its target.
 #if defined(__x86_64__)
 #define LIFE_INSTRUCTION_SET_CLONES \
@@ -30,7 +38,8 @@ constexpr int8_t Keeps = 0;
 #endif
 
 LIFE_INSTRUCTION_SET_CLONES
-void Step(const int32_t* __restrict current, int32_t* __restrict next, int32_t tail) {
+void StepBytes(const int32_t* __restrict current, int32_t* __restrict next, int32_t tail, uint32_t birth,
+          uint32_t survival) {
     const int32_t alive = tail + 1;
 
     // -1 below the alive value, 0 alive, 1 above: clamped first, so that
@@ -60,13 +69,15 @@ void Step(const int32_t* __restrict current, int32_t* __restrict next, int32_t t
     std::memcpy(column, column + Cells, N);
     std::memcpy(column + N + Cells, column + N, N);
 
-    // The block of nine counts the cell itself.
+    // The block of nine counts the cell itself, so a live cell's survival
+    // bits sit one higher.
+    const uint32_t survivalInBlock = survival << 1;
     alignas(64) int8_t fate[Cells];
     for (int i = 0; i < Cells; ++i) {
-        const uint8_t block = column[i] + column[N + i] + column[2 * N + i];
+        const uint32_t block = column[i] + column[N + i] + column[2 * N + i];
         const int8_t k = kind[1 + i];
-        const int8_t ifAlive = block == 3 || block == 4 ? BecomesAlive : Dies;
-        const int8_t ifBelow = block == 3 ? BecomesAlive : CountsDown;
+        const int8_t ifAlive = (survivalInBlock >> block) & 1u ? BecomesAlive : Dies;
+        const int8_t ifBelow = (birth >> block) & 1u ? BecomesAlive : CountsDown;
         fate[i] = k == 0 ? ifAlive : k < 0 ? ifBelow : Keeps;
     }
 
@@ -80,10 +91,97 @@ void Step(const int32_t* __restrict current, int32_t* __restrict next, int32_t t
     }
 }
 
+void StepBytes(BoardState& board) {
+    StepBytes(board.CurrentGrid[0].data(), board.NextGrid[0].data(), board.TailLength,
+              board.Rule.Birth & RuleCountsMask, board.Rule.Survival & RuleCountsMask);
+}
+
+#if defined(__x86_64__)
+// The step in bits: the live cells and those above the alive value read out
+// of CurrentGrid as LiveCells words, sixteen cells a compare; the bit-sliced
+// step; then NextGrid written from the three sets of bits. A line of the grid
+// is six vectors of sixteen cells and a seventh that ends with the line and
+// overlaps the sixth: masked loads and stores are slow.
+constexpr int Vectors = 7;
+constexpr int Offsets[Vectors] = {0, 16, 32, 48, 64, 80, GridSize - 16};
+static_assert(GridSize == 100, "a line's cells fill its two words as the vectors put them");
+
+__attribute__((target("arch=x86-64-v4"))) void ReadBits(const int32_t* current, int32_t alive, uint64_t* live,
+                                                        uint64_t* above) {
+    const __m512i a = _mm512_set1_epi32(alive);
+    for (int x = 0; x < GridSize; ++x) {
+        const int32_t* line = current + x * GridSize;
+        uint64_t eq[Vectors], gt[Vectors];
+#pragma GCC unroll 8
+        for (int k = 0; k < Vectors; ++k) {
+            const __m512i v = _mm512_loadu_si512(line + Offsets[k]);
+            eq[k] = _cvtmask16_u32(_mm512_cmpeq_epi32_mask(v, a));
+            gt[k] = _cvtmask16_u32(_mm512_cmpgt_epi32_mask(v, a));
+        }
+        live[2 * x] = eq[0] | eq[1] << 16 | eq[2] << 32 | eq[3] << 48;
+        live[2 * x + 1] = eq[4] | eq[5] << 16 | eq[6] << 20;
+        above[2 * x] = gt[0] | gt[1] << 16 | gt[2] << 32 | gt[3] << 48;
+        above[2 * x + 1] = gt[4] | gt[5] << 16 | gt[6] << 20;
+    }
+}
+
+// Alive where the rule says so, the tail where a live cell dies, NextGrid's
+// value counted down elsewhere below alive, and NextGrid's value kept above.
+// A line's values are all read before any is written, so that the
+// overlapping vector counts down from the old values.
+__attribute__((target("arch=x86-64-v4"))) void WriteNext(int32_t* next, const uint64_t* live, const uint64_t* above,
+                                                         const uint64_t* born, int32_t tail) {
+    const __m512i a = _mm512_set1_epi32(tail + 1), t = _mm512_set1_epi32(tail);
+    const __m512i one = _mm512_set1_epi32(1);
+    for (int x = 0; x < GridSize; ++x) {
+        int32_t* line = next + x * GridSize;
+        uint64_t counts[2], set[2], births[2];
+        for (int w = 0; w < 2; ++w) {
+            counts[w] = ~above[2 * x + w];
+            births[w] = born[2 * x + w];
+            set[w] = (births[w] | live[2 * x + w]) & counts[w];
+        }
+        __m512i old[Vectors];
+#pragma GCC unroll 8
+        for (int k = 0; k < Vectors; ++k) old[k] = _mm512_loadu_si512(line + Offsets[k]);
+#pragma GCC unroll 8
+        for (int k = 0; k < Vectors; ++k) {
+            const int word = Offsets[k] / 64, shift = Offsets[k] % 64;
+            const __m512i down = _mm512_mask_sub_epi32(old[k], _cvtu32_mask16(uint32_t(counts[word] >> shift)),
+                                                       _mm512_maskz_max_epi32(0xFFFF, old[k], one), one);
+            const __m512i fresh = _mm512_mask_blend_epi32(_cvtu32_mask16(uint32_t(births[word] >> shift)), t, a);
+            _mm512_storeu_si512(line + Offsets[k],
+                                _mm512_mask_mov_epi32(down, _cvtu32_mask16(uint32_t(set[word] >> shift)), fresh));
+        }
+    }
+}
+
+void StepBitsAvx512(BoardState& board) {
+    alignas(64) uint64_t live[LiveCells::Words], above[LiveCells::Words], born[LiveCells::Words];
+    ReadBits(board.CurrentGrid[0].data(), board.AliveValue(), live, above);
+    StepLiveWords(live, born, board.Rule);
+    WriteNext(board.NextGrid[0].data(), live, above, born, board.TailLength);
+}
+#endif
+
+const GenerationKernel& Chosen() {
+    static const GenerationKernel chosen = RunnableGenerationKernels().front();
+    return chosen;
+}
+
 }  // namespace
 
-void ComputeNextGeneration(BoardState& board) {
-    Step(board.CurrentGrid[0].data(), board.NextGrid[0].data(), board.TailLength);
+std::vector<GenerationKernel> RunnableGenerationKernels() {
+    std::vector<GenerationKernel> kernels;
+#if defined(__x86_64__)
+    if (HasAvx512()) kernels.push_back({"bits, AVX-512", StepBitsAvx512});
+#endif
+    kernels.push_back({"bytes", StepBytes});
+    return kernels;
 }
+
+const char* GenerationInstructionSet() { return Chosen().name; }
+
+void ComputeNextGeneration(BoardState& board) { Chosen().step(board); }
 
 }  // namespace life

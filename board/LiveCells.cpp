@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "BitStep.h"
+
 namespace life {
 
 LiveCells LiveCells::FromGrid(const CellGrid& grid, int32_t alive) {
@@ -35,15 +37,7 @@ uint64_t LiveCells::Hash() const {
 
 LiveCells NextLiveCells(const LiveCells& cells, const LifeRule& rule) {
     LiveCells next;
-    for (int x = 0; x < GridSize; ++x) {
-        for (int y = 0; y < GridSize; ++y) {
-            int n = 0;
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy)
-                    if ((dx || dy) && cells.Get((x + dx + GridSize) % GridSize, (y + dy + GridSize) % GridSize)) ++n;
-            next.Set(x, y, cells.Get(x, y) ? rule.Survives(n) : rule.Born(n));
-        }
-    }
+    StepLiveWords(cells.words.data(), next.words.data(), rule);
     return next;
 }
 

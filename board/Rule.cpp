@@ -31,15 +31,14 @@ void ComputeNextGenerationReference(BoardState& board) {
             const int32_t c = board.CurrentGrid[x][y];
             int32_t& next = board.NextGrid[x][y];
             if (c < alive) {
-                if (CountLiveNeighbours(board, x, y) == 3) {
+                if (board.Rule.Born(CountLiveNeighbours(board, x, y))) {
                     next = alive;
                 } else {
                     // Subtracting one from INT32_MIN would overflow; it is below 0 anyway.
                     next = next <= 0 ? 0 : next - 1;
                 }
             } else if (c == alive) {
-                const int32_t n = CountLiveNeighbours(board, x, y);
-                next = (n == 2 || n == 3) ? alive : board.TailLength;
+                next = board.Rule.Survives(CountLiveNeighbours(board, x, y)) ? alive : board.TailLength;
             }
         }
     }

@@ -8,7 +8,9 @@ namespace life {
 // the alive value count. x and y must be 0 … 99.
 int32_t CountLiveNeighbours(const BoardState& board, int x, int y);
 
-// Fills NextGrid from CurrentGrid. A dead or fading cell that is not born
+// Fills NextGrid from CurrentGrid under board.Rule: a live cell stays alive
+// when the rule lets it survive, else it starts its tail at TailLength; a
+// cell below the alive value is born when the rule says so. One that is not born
 // counts down from NextGrid's own value (which differs from CurrentGrid only
 // in cells edited by a click); a value above the alive value is left alone.
 void ComputeNextGeneration(BoardState& board);

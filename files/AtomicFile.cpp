@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "QuotedText.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "FileSupport.h"
+#include "FileResult.h"
 
 namespace life {
 

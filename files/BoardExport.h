@@ -4,7 +4,7 @@
 
 #include "BoardPicture.h"
 #include "BoardState.h"
-#include "FileSupport.h"
+#include "FileResult.h"
 #include "GifFile.h"
 
 // Boards as pictures, each exactly what a full repaint of it shows. Reasons

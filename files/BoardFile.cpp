@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LifeFile.h"
+#include "PosixReading.h"
 #include "MemoryFile.h"
 #include "PlaintextFile.h"
 #include "RleFile.h"
@@ -110,8 +111,13 @@ FileKind DetectFileKind(std::string_view text) {
     }
 }
 
-FileResult ParseBoardTextAs(std::string_view text, FileKind kind, int32_t aliveValue, CellGrid& grid) {
-    if (kind == FileKind::Memory) return AsMemory(text, ParseMemoryValues(text, grid));
+FileResult ParseBoardTextAs(std::string_view text, FileKind kind, int32_t aliveValue, CellGrid& grid,
+                            std::optional<LifeRule>& rule) {
+    if (kind == FileKind::Memory) {
+        FileResult parsed = AsMemory(text, ParseMemoryValues(text, grid));
+        if (parsed) rule.reset();
+        return parsed;
+    }
     if (text.size() > MaxPatternFileBytes)
         return FileResult::Failure("it is larger than " + std::to_string(MaxPatternFileBytes) +
                                    " bytes, far more than any pattern on a " + ThisBoard() + " needs");
@@ -125,14 +131,17 @@ FileResult ParseBoardTextAs(std::string_view text, FileKind kind, int32_t aliveV
         for (int y = 0; y < pattern.height; ++y)
             if (pattern.cells[x][y]) placed[left + x][top + y] = aliveValue;
     grid = placed;
+    rule = pattern.rule;
     return FileResult::Success();
 }
 
-FileResult ParseBoardText(std::string_view text, int32_t aliveValue, CellGrid& grid) {
-    return ParseBoardTextAs(text, DetectFileKind(text), aliveValue, grid);
+FileResult ParseBoardText(std::string_view text, int32_t aliveValue, CellGrid& grid,
+                          std::optional<LifeRule>& rule) {
+    return ParseBoardTextAs(text, DetectFileKind(text), aliveValue, grid, rule);
 }
 
-FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& grid) {
+FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& grid,
+                         std::optional<LifeRule>& rule) {
     Descriptor fd;
     if (FileResult opened = OpenForReading(path, fd); !opened) return NamingFile(path, std::move(opened));
 
@@ -145,8 +154,10 @@ FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& 
         if (KindShows(text) && DetectFileKind(text) == FileKind::Memory) break;
     }
     const FileKind kind = DetectFileKind(text);
-    return NamingFile(path, kind == FileKind::Memory ? AsMemory(text, ReadMemoryValues(fd.Get(), text, grid))
-                                                     : ParseBoardTextAs(text, kind, aliveValue, grid));
+    if (kind != FileKind::Memory) return NamingFile(path, ParseBoardTextAs(text, kind, aliveValue, grid, rule));
+    FileResult read = AsMemory(text, ReadMemoryValues(fd.Get(), text, grid));
+    if (read) rule.reset();
+    return NamingFile(path, std::move(read));
 }
 
 }  // namespace life

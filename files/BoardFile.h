@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "BoardState.h"
-#include "FileSupport.h"
+#include "LifeRule.h"
+#include "PatternSupport.h"
 
 namespace life {
 
@@ -34,20 +36,27 @@ FileKind DetectFileKind(std::string_view text);
 // [(100 - width) / 2][(100 - height) / 2], rounding down, so an odd margin
 // leaves the extra column on the right and the extra row at the bottom. An
 // empty pattern gives an empty board. A pattern text over MaxPatternFileBytes
-// is refused. On failure grid is untouched and the reason names no file.
-FileResult ParseBoardTextAs(std::string_view text, FileKind kind, int32_t aliveValue, CellGrid& grid);
+// is refused. rule is set to the rule the pattern's file names (see
+// RleFile.h and LifeFile.h), or to none where it names none, as plaintext,
+// Life 1.06 and memory files never do. On failure grid and rule are
+// untouched and the reason names no file.
+FileResult ParseBoardTextAs(std::string_view text, FileKind kind, int32_t aliveValue, CellGrid& grid,
+                            std::optional<LifeRule>& rule);
 
 // What Paste calls: text of any kind, told by DetectFileKind and parsed by
 // ParseBoardTextAs.
-FileResult ParseBoardText(std::string_view text, int32_t aliveValue, CellGrid& grid);
+FileResult ParseBoardText(std::string_view text, int32_t aliveValue, CellGrid& grid,
+                          std::optional<LifeRule>& rule);
 
 // What Open and the command line call. The file is opened once and read once:
 // as soon as its first content shows a memory file, the memory-file reader
 // goes on from there and reads only as far as the values need; a pattern is
 // never read past MaxPatternFileBytes + 1 bytes, so an endless or huge file
 // can neither hang the program nor exhaust memory; a named pipe or device that
-// sends nothing for InputWaitSeconds is given up on. On failure grid is
-// untouched and the reason names path.
-FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& grid);
+// sends nothing for InputWaitSeconds is given up on. rule is set as
+// ParseBoardTextAs sets it. On failure grid and rule are untouched and the
+// reason names path.
+FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& grid,
+                         std::optional<LifeRule>& rule);
 
 }  // namespace life

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
-#include "FileSupport.h"
+#include "FileResult.h"
 
 namespace life {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,8 +58,13 @@ FileResult Place(const std::vector<Cell>& cells, Pattern& pattern) {
 }
 
 // A "#" line of a Life 1.05 file: a rule, a block's start or a comment.
-FileResult ReadLife105Line(std::string_view line, uint64_t lineNumber, int64_t& blockLeft, int64_t& y) {
-    if (line.substr(0, 2) == "#R") return CheckRule(line.substr(2), OnLine(lineNumber));
+FileResult ReadLife105Line(std::string_view line, uint64_t lineNumber, int64_t& blockLeft, int64_t& y,
+                           std::optional<LifeRule>& rule) {
+    if (line.substr(0, 2) == "#R") return ReadPatternRule(line.substr(2), OnLine(lineNumber), rule);
+    if (line == "#N") {
+        rule = ConwayRule;
+        return FileResult::Success();
+    }
     if (line.substr(0, 2) != "#P") return FileResult::Success();
     std::string_view offsets = line.substr(2);
     int64_t x = 0;
@@ -90,9 +96,11 @@ FileResult ReadCells(std::string_view text, Pattern& pattern, ReadLine readLine)
 
 FileResult ParseLife105(std::string_view text, Pattern& pattern) {
     int64_t blockLeft = 0, y = 0;
-    return ReadCells(text, pattern, [&](std::string_view line, uint64_t lineNumber, std::vector<Cell>& cells) {
+    std::optional<LifeRule> rule;
+    const FileResult read = ReadCells(text, pattern, [&](std::string_view line, uint64_t lineNumber,
+                                                         std::vector<Cell>& cells) {
         line = WithoutTrailingBlanks(line);
-        if (!line.empty() && line.front() == '#') return ReadLife105Line(line, lineNumber, blockLeft, y);
+        if (!line.empty() && line.front() == '#') return ReadLife105Line(line, lineNumber, blockLeft, y, rule);
         for (std::size_t x = 0; x < line.size(); ++x) {
             if (line[x] == '*') {
                 cells.emplace_back(blockLeft + static_cast<int64_t>(x), y);
@@ -104,6 +112,8 @@ FileResult ParseLife105(std::string_view text, Pattern& pattern) {
         ++y;
         return FileResult::Success();
     });
+    if (read) pattern.rule = rule;
+    return read;
 }
 
 FileResult ParseLife106(std::string_view text, Pattern& pattern) {

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "FileSupport.h"
+#include "PatternSupport.h"
 
 namespace life {
 
-// Life 1.05: the line "#Life 1.05", then "#" lines. "#N" means Conway's Life
-// and "#R rule" names a rule (see CheckRule); "#P x y" starts a block of rows
+// Life 1.05: the line "#Life 1.05", then "#" lines. "#N" alone names Conway's
+// Life and "#R rule" another rule (see ReadPatternRule); "#P x y" starts a block of rows
 // of '.' (dead) and '*' (alive) whose first cell lies at x, y, and a bare "#P"
 // means 0, 0; every other "#" line is a comment. Offsets may be negative, rows
 // may be of any length and an empty line is a dead row; rows before any "#P"
@@ -19,7 +19,7 @@ namespace life {
 //
 // For both, the pattern is the bounding box of its live cells, so that where
 // the offsets put it does not matter. On failure the reason says why, with the
-// line where there is one: a rule other than Conway's, a malformed line, or
+// line where there is one: a rule this board cannot run, a malformed line, or
 // live cells spread over more than 100 × 100.
 FileResult ParseLife105(std::string_view text, Pattern& pattern);
 FileResult ParseLife106(std::string_view text, Pattern& pattern);

@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "BoardState.h"
-#include "FileSupport.h"
+#include "FileResult.h"
+#include "PosixReading.h"
+#include "TextSupport.h"
 
 namespace life {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "FileSupport.h"
+#include "PatternSupport.h"
 
 namespace life {
 

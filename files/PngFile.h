@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "FileSupport.h"
+#include "FileResult.h"
 #include "GifFile.h"
 
 namespace life {

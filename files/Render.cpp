@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <cstring>
 
 #include "AtomicFile.h"
 #include "BoardExport.h"
 #include "BoardFile.h"
 #include "Generation.h"
+#include "QuotedText.h"
 
 namespace {
 
@@ -124,11 +126,14 @@ int RunRender(const RenderRequest& request, std::FILE* errors) {
     // As Open places it: loaded as the memory at the board's alive value, then recalled.
     life::BoardState board;
     board.TailLength = board.PreviousTailLength = request.tail;
-    if (const life::FileResult loaded = life::LoadBoardFile(request.file, board.AliveValue(), board.MemoryGrid);
+    std::optional<life::LifeRule> rule;
+    if (const life::FileResult loaded =
+            life::LoadBoardFile(request.file, board.AliveValue(), board.MemoryGrid, rule);
         !loaded) {
         std::fprintf(errors, "life: %s\n", loaded.Reason().c_str());
         return 1;
     }
+    if (rule) board.Rule = *rule;
     board.CurrentGrid = board.NextGrid = board.MemoryGrid;
 
     TemporaryGuard guard;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace life {
 namespace {
@@ -53,7 +54,7 @@ private:
 };
 
 // The '#' lines before the header; only a "#r" line means anything.
-FileResult ReadComments(Cursor& cursor) {
+FileResult ReadComments(Cursor& cursor, std::optional<LifeRule>& rule) {
     for (;;) {
         cursor.SkipSpace();
         if (cursor.AtEnd()) return FileResult::Failure("it ends before the header line \"x = …, y = …\"");
@@ -61,7 +62,7 @@ FileResult ReadComments(Cursor& cursor) {
         const uint64_t line = cursor.Line();
         const std::string_view comment = cursor.TakeLine();
         if (comment.substr(0, 2) == "#r") {
-            if (FileResult rule = CheckRule(comment.substr(2), OnLine(line)); !rule) return rule;
+            if (FileResult read = ReadPatternRule(comment.substr(2), OnLine(line), rule); !read) return read;
         }
     }
 }
@@ -72,7 +73,7 @@ struct Bounds {
     int64_t width = 0, height = 0;
 };
 
-FileResult ReadHeader(Cursor& cursor, Bounds& bounds) {
+FileResult ReadHeader(Cursor& cursor, Bounds& bounds, std::optional<LifeRule>& named) {
     const uint64_t line = cursor.Line();
     const std::string_view header = cursor.TakeLine();
     Number width, height;
@@ -83,7 +84,7 @@ FileResult ReadHeader(Cursor& cursor, Bounds& bounds) {
                                    " is not a header of the form \"x = width, y = height\", "
                                    "optionally followed by \", rule = …\"");
     if (hasRule) {
-        if (FileResult checked = CheckRule(rule, OnLine(line)); !checked) return checked;
+        if (FileResult read = ReadPatternRule(rule, OnLine(line), named); !read) return read;
     }
     bounds = {true, static_cast<int64_t>(width.value), static_cast<int64_t>(height.value)};
     return FileResult::Success();
@@ -171,11 +172,12 @@ Extent BoxAxis(bool declared, int64_t declaredSize, const Range& live) {
 
 FileResult ParseRle(std::string_view text, Pattern& pattern) {
     Cursor cursor(text);
-    if (FileResult comments = ReadComments(cursor); !comments) return comments;
+    std::optional<LifeRule> rule;
+    if (FileResult comments = ReadComments(cursor, rule); !comments) return comments;
     // Some programs copy the runs alone, without the header line.
     Bounds bounds;
     if (Lower(cursor.Peek()) == 'x') {
-        if (FileResult header = ReadHeader(cursor, bounds); !header) return header;
+        if (FileResult header = ReadHeader(cursor, bounds, rule); !header) return header;
     }
 
     Range columns, rows;
@@ -191,6 +193,7 @@ FileResult ParseRle(std::string_view text, Pattern& pattern) {
 
     pattern.width = static_cast<int>(across.size);
     pattern.height = static_cast<int>(down.size);
+    pattern.rule = rule;
     return ReadRuns(cursor, bounds, [&](int64_t x, int64_t y, int64_t run) {
         for (int64_t i = 0; i < run; ++i) pattern.cells[x - across.start + i][y - down.start] = true;
     });

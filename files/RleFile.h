@@ -2,17 +2,18 @@
 
 #include <string_view>
 
-#include "FileSupport.h"
+#include "PatternSupport.h"
 
 namespace life {
 
-// Run-length encoded patterns (RLE), two-state Conway's Life only: '#' comment
+// Run-length encoded patterns (RLE), two-state Life-like rules only: '#' comment
 // lines, then the header "x = width, y = height" with an optional
 // ", rule = …", then runs of b (dead), o (alive) and $ (row end), each with an
 // optional count written right before it (nothing may come between the two),
 // up to '!'; whitespace and line breaks may fall between runs, and what
-// follows '!' is ignored. A "#r" comment carries a rule too and is checked
-// like the header's (see CheckRule).
+// follows '!' is ignored. A "#r" comment carries a rule too and is read
+// like the header's (see ReadPatternRule); where both are given, the header's
+// is the pattern's.
 //
 // The header may be left out, as some programs copy the runs alone. The
 // cells tell the size: on each axis a declared size that fits the board is the
@@ -21,7 +22,7 @@ namespace life {
 // one round the live cells.
 //
 // On failure the reason says why, with the line where there is one: live
-// cells over 100 either way, a rule other than Conway's, a cell state other
+// cells over 100 either way, a rule this board cannot run, a cell state other
 // than dead and alive, a malformed header or row, content past the declared
 // size, a missing '!' or a run count beyond any use.
 FileResult ParseRle(std::string_view text, Pattern& pattern);

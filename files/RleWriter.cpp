@@ -1,6 +1,8 @@
 #include "RleWriter.h"
 
 #include "AtomicFile.h"
+#include "QuotedText.h"
+#include "RuleText.h"
 
 #include <array>
 
@@ -64,7 +66,11 @@ private:
 
 }  // namespace
 
-std::string FormatRle(const CellGrid& grid, int32_t aliveValue) {
+std::string TorusRuleText(const LifeRule& rule) {
+    return RuleString(rule) + ":T" + std::to_string(GridSize) + "," + std::to_string(GridSize);
+}
+
+std::string FormatRle(const CellGrid& grid, int32_t aliveValue, const LifeRule& rule) {
     std::array<bool, GridSize> liveColumn{}, liveRow{};
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y)
@@ -72,7 +78,7 @@ std::string FormatRle(const CellGrid& grid, int32_t aliveValue) {
     const Span columns = BoxSpan(liveColumn), rows = BoxSpan(liveRow);
 
     std::string out = "x = " + std::to_string(columns.length) + ", y = " + std::to_string(rows.length) +
-                      ", rule = " + RleRule + "\n";
+                      ", rule = " + TorusRuleText(rule) + "\n";
     LineFiller lines(out);
     int pendingRowEnds = 0;
     for (int r = 0; r < rows.length; ++r) {
@@ -100,9 +106,9 @@ std::string FormatRle(const CellGrid& grid, int32_t aliveValue) {
     return out;
 }
 
-FileResult WriteRleFile(const std::string& path, const CellGrid& grid, int32_t aliveValue) {
+FileResult WriteRleFile(const std::string& path, const CellGrid& grid, int32_t aliveValue, const LifeRule& rule) {
     if (path.empty()) return FileResult::Failure("cannot save the pattern: no file name was given");
-    const FileResult result = WriteWholeFile(path, FormatRle(grid, aliveValue));
+    const FileResult result = WriteWholeFile(path, FormatRle(grid, aliveValue, rule));
     if (!result) return FileResult::Failure("cannot save the pattern as " + Quoted(path) + ": " + result.Reason());
     return result;
 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -83,8 +84,8 @@ TEST(BoardFileKind, KindComesFromTheFirstContent) {
     for (const auto& c : cases) {
         EXPECT_EQ(DetectFileKind(c.text), c.kind) << '"' << c.text << '"';
         CellGrid asDetected = SentinelGrid(), asKind = SentinelGrid();
-        const FileResult detected = ParseBoardText(c.text, Alive, asDetected);
-        const FileResult parsedAsKind = ParseBoardTextAs(c.text, c.kind, Alive, asKind);
+        const FileResult detected = ParseBoardText(c.text, Alive, asDetected, testing::IgnoredRule());
+        const FileResult parsedAsKind = ParseBoardTextAs(c.text, c.kind, Alive, asKind, testing::IgnoredRule());
         EXPECT_EQ(detected.Reason(), parsedAsKind.Reason()) << '"' << c.text << '"';
         EXPECT_EQ(GridDifference(asDetected, asKind), "") << '"' << c.text << '"';
     }
@@ -125,7 +126,11 @@ TEST(BoardFileLoad, MemoryFilesLoadAndFailExactlyAsTheMemoryReaderHasThem) {
         ASSERT_EQ(expected.Ok(), c.loads) << c.name << ": " << expected.Reason();
 
         CellGrid viaDispatch = SentinelGrid();
-        const FileResult result = LoadBoardFile(path, Alive, viaDispatch);
+        // A memory file names no rule: the one in force stays.
+        const LifeRule inForce{1u << 3 | 1u << 6, 1u << 2 | 1u << 3};
+        std::optional<LifeRule> rule = inForce;
+        const FileResult result = LoadBoardFile(path, Alive, viaDispatch, rule);
+        EXPECT_EQ(rule, c.loads ? std::nullopt : std::optional(inForce)) << c.name;
         EXPECT_EQ(DetectFileKind(c.text), FileKind::Memory) << c.name;
         EXPECT_EQ(result.Ok(), expected.Ok()) << c.name;
         EXPECT_EQ(result.Reason(), expected.Reason()) << c.name;
@@ -133,7 +138,7 @@ TEST(BoardFileLoad, MemoryFilesLoadAndFailExactlyAsTheMemoryReaderHasThem) {
 
         if (c.text.size() < MaxPatternFileBytes) {
             CellGrid viaText = SentinelGrid();
-            EXPECT_EQ(ParseBoardText(c.text, Alive, viaText).Ok(), c.loads) << c.name;
+            EXPECT_EQ(ParseBoardText(c.text, Alive, viaText, testing::IgnoredRule()).Ok(), c.loads) << c.name;
             EXPECT_EQ(GridDifference(viaText, viaMemoryReader), "") << c.name;
         }
     }
@@ -156,25 +161,25 @@ TEST(BoardFileLoad, TextOfNoKindSaysWhatItIsNotBeforeTheDetail) {
     ScratchFolder folder;
     for (const auto& c : cases) {
         CellGrid grid = SentinelGrid();
-        const FileResult pasted = ParseBoardText(c.text, Alive, grid);
+        const FileResult pasted = ParseBoardText(c.text, Alive, grid, testing::IgnoredRule());
         EXPECT_EQ(pasted.Reason(), neither + c.detail) << c.name;
         EXPECT_EQ(GridDifference(grid, SentinelGrid()), "") << c.name;
         const std::string path = folder.Write("file", c.text);
-        const FileResult loaded = LoadBoardFile(path, Alive, grid);
+        const FileResult loaded = LoadBoardFile(path, Alive, grid, testing::IgnoredRule());
         EXPECT_EQ(loaded.Reason(), "cannot load \"" + path + "\": " + neither + c.detail) << c.name;
         EXPECT_EQ(GridDifference(grid, SentinelGrid()), "") << c.name;
     }
 
     // An endless device of zero bytes, read no further than the first value.
     CellGrid grid = SentinelGrid();
-    const FileResult zeros = LoadBoardFile("/dev/zero", Alive, grid);
+    const FileResult zeros = LoadBoardFile("/dev/zero", Alive, grid, testing::IgnoredRule());
     EXPECT_EQ(zeros.Reason(), "cannot load \"/dev/zero\": " + neither + "value 1 on line 1: \"" +
                                   Repeat("\\x00", 20) + "...\" is not a number");
 
     // Text that starts like a saved board or a pattern keeps its reader's reason.
     for (const std::string& text : {std::string("0 0 Gosper"), std::string("-"), std::string("x = 3, y = 1\nbAo!"),
                                     std::string(".O\n.X\n"), std::string("bo$2bo$3o")}) {
-        const FileResult result = ParseBoardText(text, Alive, grid);
+        const FileResult result = ParseBoardText(text, Alive, grid, testing::IgnoredRule());
         EXPECT_FALSE(result.Ok()) << text;
         EXPECT_FALSE(ContainsText(result.Reason(), "neither")) << text << ": " << result.Reason();
     }
@@ -196,7 +201,7 @@ TEST(BoardFileLoad, PatternsAreToldByContentNotByName) {
     };
     for (const auto& c : cases) {
         CellGrid grid = SentinelGrid();
-        const FileResult result = LoadBoardFile(folder.Write(c.name, c.text), Alive, grid);
+        const FileResult result = LoadBoardFile(folder.Write(c.name, c.text), Alive, grid, testing::IgnoredRule());
         ASSERT_TRUE(result) << c.name << ": " << result.Reason();
         EXPECT_EQ(DetectFileKind(c.text), c.kind) << c.name;
         EXPECT_EQ(GridDifference(grid, Centred(GliderPicture)), "") << c.name;
@@ -220,7 +225,7 @@ TEST(BoardFileLoad, FailuresNameTheFileAndLeaveTheGridAlone) {
     };
     for (const auto& c : cases) {
         CellGrid grid = SentinelGrid();
-        const FileResult result = LoadBoardFile(c.path, Alive, grid);
+        const FileResult result = LoadBoardFile(c.path, Alive, grid, testing::IgnoredRule());
         EXPECT_FALSE(result.Ok()) << c.name;
         EXPECT_TRUE(ContainsText(result.Reason(), "cannot load \"" + c.path + "\": "))
             << c.name << ": " << result.Reason();
@@ -234,7 +239,7 @@ TEST(BoardFileLoad, FailuresNameTheFileAndLeaveTheGridAlone) {
 TEST(BoardFileLoad, EndlessInputIsNotReadWhole) {
     if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
     CellGrid grid = SentinelGrid();
-    const FileResult result = LoadBoardFile("/dev/zero", Alive, grid);
+    const FileResult result = LoadBoardFile("/dev/zero", Alive, grid, testing::IgnoredRule());
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(GridDifference(grid, SentinelGrid()), "");
 }
@@ -279,7 +284,7 @@ public:
         : path_(path), task_([this, &grid] {
               thread_ = ::pthread_self();
               started_ = true;
-              return LoadBoardFile(path_, Alive, grid);
+              return LoadBoardFile(path_, Alive, grid, testing::IgnoredRule());
           }),
           result_(task_.get_future()), loader_(std::move(task_)) {
         while (!started_) std::this_thread::yield();

@@ -4,7 +4,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "BitStep.h"
+#include "FastRule.h"
+#include "LiveCells.h"
 #include "Rule.h"
 
 namespace life {
@@ -71,16 +76,59 @@ std::string FirstDifference(const BoardState& before, const CellGrid& expected, 
     return {};
 }
 
-// Computes one generation both ways from the same board; the board moves on
-// by the reference's result.
+std::string RuleName(const LifeRule& rule) {
+    std::string name = "B";
+    for (int n = 0; n <= 8; ++n)
+        if (rule.Born(n)) name += char('0' + n);
+    name += "/S";
+    for (int n = 0; n <= 8; ++n)
+        if (rule.Survives(n)) name += char('0' + n);
+    return name;
+}
+
+// Computes one generation from the same board with ComputeNextGeneration, with
+// every build of it this processor runs, and with the reference; the board
+// moves on by the reference's result.
 ::testing::AssertionResult SameNextGrid(BoardState& board) {
-    BoardState fast = board;
-    ComputeNextGeneration(fast);
     const BoardState before = board;
     ComputeNextGenerationReference(board);
-    const std::string difference = FirstDifference(before, board.NextGrid, fast.NextGrid);
-    if (difference.empty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << difference;
+    std::vector<GenerationKernel> kernels = RunnableGenerationKernels();
+    kernels.insert(kernels.begin(), GenerationKernel{"ComputeNextGeneration", &ComputeNextGeneration});
+    for (const GenerationKernel& kernel : kernels) {
+        BoardState fast = before;
+        kernel.step(fast);
+        const std::string difference = FirstDifference(before, board.NextGrid, fast.NextGrid);
+        if (!difference.empty())
+            return ::testing::AssertionFailure() << kernel.name << " under " << RuleName(before.Rule) << ": "
+                                                 << difference;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// NextLiveCells and every build of the bit-sliced step this processor runs
+// against the live cells of the reference's generation of board.
+::testing::AssertionResult SameLiveCells(const BoardState& board) {
+    BoardState reference = board;
+    ComputeNextGenerationReference(reference);
+    const LiveCells expected = LiveCells::FromGrid(reference.NextGrid, board.AliveValue());
+    const LiveCells cells = LiveCells::FromGrid(board.CurrentGrid, board.AliveValue());
+    std::vector<LiveWordsKernel> kernels = RunnableLiveWordsKernels();
+    for (size_t k = 0; k <= kernels.size(); ++k) {
+        LiveCells next;
+        if (k == kernels.size())
+            next = NextLiveCells(cells, board.Rule);
+        else
+            kernels[k].step(cells.words.data(), next.words.data(), board.Rule);
+        if (next == expected) continue;
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y)
+                if (next.Get(x, y) != expected.Get(x, y))
+                    return ::testing::AssertionFailure()
+                           << (k == kernels.size() ? "NextLiveCells" : kernels[k].name) << " under "
+                           << RuleName(board.Rule) << ": [" << x << "][" << y << "] expected " << expected.Get(x, y);
+        return ::testing::AssertionFailure() << "the unused bits of a line's second word are set";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 class FastRule : public ::testing::TestWithParam<int32_t> {};
@@ -130,6 +178,140 @@ TEST(FastRuleEdges, SparseBoardsMatchTheReferenceAcrossTheWrap) {
         }
     }
 }
+
+// The presets players know by name, and rules drawn at random, a quarter of
+// them with B0 (a dead cell with no live neighbour is born).
+struct NamedRule {
+    std::string name;
+    LifeRule rule;
+};
+
+void PrintTo(const NamedRule& rule, std::ostream* os) { *os << rule.name << " " << RuleName(rule.rule); }
+
+uint16_t Counts(const char* digits) {
+    uint16_t mask = 0;
+    for (const char* d = digits; *d; ++d) mask |= uint16_t(1u << (*d - '0'));
+    return mask;
+}
+
+std::vector<NamedRule> Rules() {
+    std::vector<NamedRule> rules = {
+        {"Life", {Counts("3"), Counts("23")}},
+        {"HighLife", {Counts("36"), Counts("23")}},
+        {"DayAndNight", {Counts("3678"), Counts("34678")}},
+        {"Seeds", {Counts("2"), Counts("")}},
+        {"LifeWithoutDeath", {Counts("3"), Counts("012345678")}},
+        {"Life34", {Counts("34"), Counts("34")}},
+        {"TwoByTwo", {Counts("36"), Counts("125")}},
+        {"Maze", {Counts("3"), Counts("12345")}},
+        {"Move", {Counts("368"), Counts("245")}},
+        {"Diamoeba", {Counts("35678"), Counts("5678")}},
+        {"Anneal", {Counts("4678"), Counts("35678")}},
+        {"Replicator", {Counts("1357"), Counts("1357")}},
+        // The corners of the rule space.
+        {"AllBirthsAllSurvivals", {RuleCountsMask, RuleCountsMask}},
+        {"NothingLives", {0, 0}},
+    };
+    std::mt19937 random(2323);
+    for (int i = 0; i < 20; ++i) {
+        LifeRule rule{uint16_t(random() & RuleCountsMask), uint16_t(random() & RuleCountsMask)};
+        if (i % 4 == 0) rule.Birth |= 1;
+        rules.push_back({"Random" + std::to_string(i) + (rule.Born(0) ? "B0" : ""), rule});
+    }
+    return rules;
+}
+
+// Half alive and half dead, as the random reset makes a board.
+BoardState Soup(ValueSource& values, int32_t tail, const LifeRule& rule) {
+    BoardState board;
+    board.TailLength = board.PreviousTailLength = tail;
+    board.Rule = rule;
+    for (int x = 0; x < GridSize; ++x)
+        for (int y = 0; y < GridSize; ++y)
+            board.CurrentGrid[x][y] = board.NextGrid[x][y] = values.Below(2) ? board.AliveValue() : 0;
+    return board;
+}
+
+class EveryRule : public ::testing::TestWithParam<std::tuple<NamedRule, int32_t>> {};
+
+TEST_P(EveryRule, SoupsAndMixedBoardsWithClicksMatchTheReference) {
+    const auto& [named, tail] = GetParam();
+    constexpr int Generations = 40;
+    ValueSource values(77u + static_cast<uint32_t>(tail) + named.rule.Birth * 1024u + named.rule.Survival);
+    BoardState mixed = MixedBoard(values, tail);
+    mixed.Rule = named.rule;
+    for (BoardState board : {Soup(values, tail, named.rule), mixed}) {
+        for (int g = 0; g < Generations; ++g) {
+            ASSERT_TRUE(SameNextGrid(board)) << "generation " << g;
+            CommitNext(board);
+            for (int clicks = values.Below(4); clicks > 0; --clicks) Click(board, values);
+        }
+    }
+}
+
+TEST_P(EveryRule, LiveCellsMatchTheReference) {
+    const auto& [named, tail] = GetParam();
+    ValueSource values(5u + static_cast<uint32_t>(tail) + named.rule.Birth * 1024u + named.rule.Survival);
+    // Sparse and dense soups as well as even ones: each count of neighbours
+    // shows up somewhere, across every edge.
+    for (int32_t oneIn : {2, 6}) {
+        for (bool dense : {false, true}) {
+            BoardState board;
+            board.TailLength = board.PreviousTailLength = tail;
+            board.Rule = named.rule;
+            for (int x = 0; x < GridSize; ++x)
+                for (int y = 0; y < GridSize; ++y)
+                    board.CurrentGrid[x][y] = (values.Below(oneIn) == 0) != dense ? board.AliveValue() : 0;
+            for (int g = 0; g < 10; ++g) {
+                ASSERT_TRUE(SameLiveCells(board)) << "one in " << oneIn << (dense ? " dead" : " alive")
+                                                  << ", generation " << g;
+                ComputeNextGenerationReference(board);
+                CommitNext(board);
+            }
+        }
+    }
+}
+
+std::string EveryRuleName(const ::testing::TestParamInfo<std::tuple<NamedRule, int32_t>>& info) {
+    return std::get<0>(info.param).name + "_T" + std::to_string(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(PresetsAndRandomRules, EveryRule,
+                         ::testing::Combine(::testing::ValuesIn(Rules()), ::testing::Values(0, 1, 50, 100)),
+                         EveryRuleName);
+
+// A long run, cells edited along the way, with the live cells stepped beside
+// it: compared at every generation of the first thousand and at every 97th
+// after, where drift from a rare neighbourhood would have had time to show.
+class LongRun : public ::testing::TestWithParam<NamedRule> {};
+
+TEST_P(LongRun, HundredThousandGenerationsMatchTheReference) {
+    constexpr int Generations = 100000, EveryGeneration = 1000, Spacing = 97, ClickEvery = 500;
+    ValueSource values(4242u + GetParam().rule.Birth);
+    BoardState board = Soup(values, 50, GetParam().rule);
+    LiveCells cells = LiveCells::FromGrid(board.CurrentGrid, board.AliveValue());
+    for (int g = 0; g < Generations; ++g) {
+        if (g < EveryGeneration || g % Spacing == 0) {
+            BoardState checked = board;
+            ASSERT_TRUE(SameNextGrid(checked)) << "generation " << g;
+            ASSERT_TRUE(SameLiveCells(board)) << "generation " << g;
+            ASSERT_EQ(cells, LiveCells::FromGrid(board.CurrentGrid, board.AliveValue())) << "generation " << g;
+        }
+        ComputeNextGeneration(board);
+        CommitNext(board);
+        cells = NextLiveCells(cells, board.Rule);
+        if (g % ClickEvery == ClickEvery - 1) {
+            for (int clicks = 0; clicks < 40; ++clicks) Click(board, values);
+            cells = LiveCells::FromGrid(board.CurrentGrid, board.AliveValue());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SomeRules, LongRun,
+                         ::testing::Values(NamedRule{"Life", {Counts("3"), Counts("23")}},
+                                           NamedRule{"DayAndNight", {Counts("3678"), Counts("34678")}},
+                                           NamedRule{"B0Flicker", {Counts("0137"), Counts("2458")}}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace life

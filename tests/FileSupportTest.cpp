@@ -5,7 +5,8 @@
 #include <string>
 
 #include "BoardFile.h"
-#include "FileSupport.h"
+#include "FileResult.h"
+#include "TextSupport.h"
 #include "TestSupport.h"
 
 namespace life {
@@ -52,7 +53,7 @@ TEST(FileReason, NamesTheFileReadably) {
     };
     for (const auto& c : cases) {
         CellGrid grid = testing::SentinelGrid();
-        const FileResult result = LoadBoardFile(c.path, 51, grid);
+        const FileResult result = LoadBoardFile(c.path, 51, grid, testing::IgnoredRule());
         EXPECT_EQ(result.Reason(), "cannot load " + c.named + ": cannot open it: " + std::strerror(ENOENT))
             << c.name;
     }

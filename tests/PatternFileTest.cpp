@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "BoardPictures.h"
 #include "PatternSamples.h"
 #include "Rule.h"
+#include "RuleText.h"
 #include "TestSupport.h"
 
 namespace life {
@@ -42,7 +44,7 @@ Cells Shifted(Cells cells, int dx, int dy) {
 
 CellGrid Loaded(const std::string& text) {
     CellGrid grid = SentinelGrid();
-    const FileResult result = ParseBoardText(text, Alive, grid);
+    const FileResult result = ParseBoardText(text, Alive, grid, testing::IgnoredRule());
     EXPECT_TRUE(result) << result.Reason() << "\n" << text;
     return grid;
 }
@@ -163,9 +165,9 @@ TEST(PatternParse, RejectsWhatCannotBeLoadedSayingWhyAndLeavesTheGridAlone) {
         {"RLE cells too wide without a header", "#C no header\n50o$50b51o!", {"pattern is 101 × 2 cells"}},
         {"RLE cells too tall without a header", "o100$o!", {"pattern is 1 × 101 cells"}},
 
-        {"rule B36/S23", "x = 1, y = 1, rule = B36/S23\no!",
-         {"line 1: rule \"B36/S23\" is not Conway's Life"}},
-        {"rule 34/34", "#C\nx=1,y=1,rule=34/34\no!", {"line 2: rule \"34/34\""}},
+        {"Generations rule", "x = 1, y = 1, rule = 23/3/2\no!",
+         {"line 1: rule \"23/3/2\" is not a Life-like rule (B…/S…): its third part makes it a Generations rule"}},
+        {"hexagonal rule", "#C\nx=1,y=1,rule=B2/S34H\no!", {"line 2: rule \"B2/S34H\" is not a Life-like rule"}},
         {"rule for a smaller torus", "x = 1, y = 1, rule = B3/S23:T50,50\no!",
          {"rule \"B3/S23:T50,50\"", "a 50 × 50 torus, and this board is a 100 × 100 torus"}},
         {"rule for a torus of another shape", "x = 1, y = 1, rule = B3/S23:T72,48\no!",
@@ -175,19 +177,20 @@ TEST(PatternParse, RejectsWhatCannotBeLoadedSayingWhyAndLeavesTheGridAlone) {
          {"line 1: rule \"23/3:t48,72\" is Conway's Life on a 48 × 72 torus"}},
         {"rule for a torus of twenty-digit width", "x = 1, y = 1, rule = B3/S23:T99999999999999999999,1\no!",
          {"on a \"99999999999999999999\" × 1 torus"}},
-        {"another rule on this board's torus", "x = 1, y = 1, rule = B36/S23:T100,100\no!",
-         {"is not Conway's Life"}},
-        {"another rule without the slash", "x = 1, y = 1, rule = b36s23\no!", {"rule \"b36s23\" is not Conway's Life"}},
-        {"births without their letter", "x = 1, y = 1, rule = 3s23\no!", {"is not Conway's Life"}},
-        {"two birth parts", "x = 1, y = 1, rule = b3b3\no!", {"is not Conway's Life"}},
+        {"another rule on another torus", "x = 1, y = 1, rule = B36/S23:T50,50\no!",
+         {"line 1: rule \"B36/S23:T50,50\" is B36/S23 (HighLife) on a 50 × 50 torus"}},
+        {"births without their letter", "x = 1, y = 1, rule = 3s23\no!", {"is not a Life-like rule"}},
+        {"two birth parts", "x = 1, y = 1, rule = b3b3\no!", {"is not a Life-like rule"}},
         {"Conway's rule without the slash on another torus", "x = 1, y = 1, rule = b3s23:t50,50\no!",
          {"rule \"b3s23:t50,50\" is Conway's Life on a 50 × 50 torus"}},
         {"torus without its height", "x = 1, y = 1, rule = B3/S23:T72\no!",
-         {"rule \"B3/S23:T72\" is not Conway's Life"}},
+         {"rule \"B3/S23:T72\" is Conway's Life on another grid"}},
         {"rule for a bounded plane", "x = 1, y = 1, rule = B3/S23:P100,100\no!",
          {"rule \"B3/S23:P100,100\""}},
-        {"empty rule", "x = 1, y = 1, rule =\no!", {"rule \"\" is not Conway's Life"}},
-        {"#r line with another rule", "#r 34/34\nx = 1, y = 1\no!", {"line 1: rule \"34/34\""}},
+        {"empty rule", "x = 1, y = 1, rule =\no!", {"rule \"\" is not a Life-like rule (B…/S…): it is empty"}},
+        {"#r line with another kind of rule", "#r B3/S23V\nx = 1, y = 1\no!", {"line 1: rule \"B3/S23V\""}},
+        {"#r line refused though the header's is good", "#r 3/3/3\nx = 1, y = 1, rule = B3/S23\no!",
+         {"line 1: rule \"3/3/3\""}},
 
         {"third state A", "x = 3, y = 1\nbAo!",
          {"line 2: \"A\" is a cell state other than b (dead) and o (alive)"}},
@@ -236,8 +239,8 @@ TEST(PatternParse, RejectsWhatCannotBeLoadedSayingWhyAndLeavesTheGridAlone) {
         {"plaintext over the size limit", std::string("!") + std::string(MaxPatternFileBytes, 'c'),
          {"larger than 1048576 bytes"}},
 
-        {"Life 1.05 with another rule", "#Life 1.05\n#R B234\n#P 0 0\n*\n",
-         {"line 2: rule \"B234\" is not Conway's Life"}},
+        {"Life 1.05 with another kind of rule", "#Life 1.05\n#R B234\n#P 0 0\n*\n",
+         {"line 2: rule \"B234\" is not a Life-like rule"}},
         {"Life 1.05 for another torus", "#Life 1.05\n#D x\n#R 23/3:T72,48\n*\n",
          {"line 3: rule \"23/3:T72,48\" is Conway's Life on a 72 × 48 torus"}},
         {"Life 1.05 row with O", "#Life 1.05\n#P 0 0\n.*\n.O\n",
@@ -271,7 +274,7 @@ TEST(PatternParse, RejectsWhatCannotBeLoadedSayingWhyAndLeavesTheGridAlone) {
     };
     for (const auto& c : cases) {
         CellGrid grid = SentinelGrid();
-        const FileResult result = ParseBoardText(c.text, Alive, grid);
+        const FileResult result = ParseBoardText(c.text, Alive, grid, testing::IgnoredRule());
         EXPECT_FALSE(result.Ok()) << c.name;
         for (const auto& part : c.reasonParts)
             EXPECT_TRUE(ContainsText(result.Reason(), part)) << c.name << ": " << result.Reason();
@@ -359,7 +362,7 @@ TEST(PatternParse, AcceptsTheWaysCollectionsWritePatterns) {
     };
     for (const auto& c : cases) {
         CellGrid grid = SentinelGrid();
-        const FileResult result = ParseBoardText(c.text, Alive, grid);
+        const FileResult result = ParseBoardText(c.text, Alive, grid, testing::IgnoredRule());
         ASSERT_TRUE(result) << c.name << ": " << result.Reason();
         EXPECT_EQ(GridDifference(grid, Centred(c.picture)), "") << c.name;
     }
@@ -373,11 +376,51 @@ TEST(PatternParse, AcceptsConwaysRuleInEveryCommonSpelling) {
                                         "#r " + std::string(rule) + "\nx = 3, y = 3\nbo$2bo$3o!",
                                         "#Life 1.05\n#R " + std::string(rule) + "\n.*.\n..*\n***\n"}) {
             CellGrid grid = SentinelGrid();
-            const FileResult result = ParseBoardText(text, Alive, grid);
+            std::optional<LifeRule> named;
+            const FileResult result = ParseBoardText(text, Alive, grid, named);
             ASSERT_TRUE(result) << text << ": " << result.Reason();
             EXPECT_EQ(GridDifference(grid, Centred(GliderPicture)), "") << text;
+            EXPECT_EQ(named, ConwayRule) << text;
         }
     }
+}
+
+// A file without a rule line names none, so that the rule in force stays;
+// a load that fails leaves the last one alone.
+TEST(PatternParse, CarriesTheRuleItsFileNames) {
+    const LifeRule before{1u << 1, 1u << 7};
+    const struct {
+        const char* name;
+        std::string text;
+        std::optional<std::string> rule;
+    } cases[] = {
+        {"RLE header", "x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!", "B36/S23"},
+        {"RLE header on this torus, survival first", "x=3,y=3,rule=125/36:T100,100\nbo$2bo$3o!", "B36/S125"},
+        {"RLE header naming a preset", "x = 3, y = 3, rule = Day & Night\nbo$2bo$3o!", "B3678/S34678"},
+        {"RLE #r line", "#r B2/S\nx = 3, y = 3\nbo$2bo$3o!", "B2/S"},
+        {"RLE header over #r line", "#r B2/S\nx = 3, y = 3, rule = B0/S8\nbo$2bo$3o!", "B0/S8"},
+        {"RLE runs alone", "bo$2bo$3o!", std::nullopt},
+        {"RLE without a rule", "x = 3, y = 3\nbo$2bo$3o!", std::nullopt},
+        {"Life 1.05 #R", "#Life 1.05\n#R 34/34\n.*.\n..*\n***\n", "B34/S34"},
+        {"Life 1.05 #N", "#Life 1.05\n#N\n.*.\n..*\n***\n", "B3/S23"},
+        {"Life 1.05 #R then #N", "#Life 1.05\n#R 34/34\n#N\n.*.\n..*\n***\n", "B3/S23"},
+        {"Life 1.05 #Name comment", "#Life 1.05\n#Name glider\n.*.\n..*\n***\n", std::nullopt},
+        {"Life 1.05 without a rule", "#Life 1.05\n.*.\n..*\n***\n", std::nullopt},
+        {"Life 1.06", "#Life 1.06\n1 0\n2 1\n0 2\n1 2\n2 2\n", std::nullopt},
+        {"plaintext", ".O.\n..O\nOOO\n", std::nullopt},
+        {"memory file", Repeat(Repeat("0 ", GridSize) + "\n", GridSize), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        CellGrid grid = SentinelGrid();
+        std::optional<LifeRule> named = before;
+        const FileResult result = ParseBoardText(c.text, Alive, grid, named);
+        ASSERT_TRUE(result) << c.name << ": " << result.Reason();
+        EXPECT_EQ(named ? std::optional(RuleString(*named)) : std::nullopt, c.rule) << c.name;
+    }
+    std::optional<LifeRule> named = before;
+    CellGrid grid = SentinelGrid();
+    EXPECT_FALSE(ParseBoardText("x = 3, y = 3, rule = B36/S23\nbo$2bo$3A!", Alive, grid, named));
+    EXPECT_EQ(named, before);
 }
 
 // Other programs write the header as a hint, or leave it out: the cells tell
@@ -402,7 +445,7 @@ TEST(PatternParse, JudgesAnRleSizeByItsCellsNotByItsHeader) {
     };
     for (const auto& c : cases) {
         CellGrid grid = SentinelGrid();
-        const FileResult result = ParseBoardText(c.text, Alive, grid);
+        const FileResult result = ParseBoardText(c.text, Alive, grid, testing::IgnoredRule());
         ASSERT_TRUE(result) << c.name << ": " << result.Reason();
         EXPECT_EQ(GridDifference(grid, Centred(c.picture)), "") << c.name;
     }
@@ -410,7 +453,7 @@ TEST(PatternParse, JudgesAnRleSizeByItsCellsNotByItsHeader) {
 
 TEST(PatternParse, LiveCellsTakeTheGivenAliveValue) {
     CellGrid grid = SentinelGrid();
-    ASSERT_TRUE(ParseBoardText("x = 1, y = 1\no!", 7, grid));
+    ASSERT_TRUE(ParseBoardText("x = 1, y = 1\no!", 7, grid, testing::IgnoredRule()));
     CellGrid expected{};
     expected[49][49] = 7;
     EXPECT_EQ(GridDifference(grid, expected), "");

@@ -46,7 +46,7 @@ std::string PictureDifference(const std::vector<uint32_t>& pixels, const BoardSt
 BoardState Opened(const std::string& path, int tail) {
     BoardState board;
     board.TailLength = board.PreviousTailLength = tail;
-    EXPECT_TRUE(LoadBoardFile(path, board.AliveValue(), board.MemoryGrid).Ok());
+    EXPECT_TRUE(LoadBoardFile(path, board.AliveValue(), board.MemoryGrid, testing::IgnoredRule()).Ok());
     board.CurrentGrid = board.NextGrid = board.MemoryGrid;
     return board;
 }

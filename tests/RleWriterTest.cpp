@@ -4,11 +4,12 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <set>
-#include <utility>
+#include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BoardFile.h"
@@ -95,7 +96,7 @@ CellGrid CentredOnTheTorus(const CellGrid& grid) {
 
 CellGrid ReadBack(const std::string& text) {
     CellGrid grid{};
-    const FileResult result = ParseBoardText(text, Alive, grid);
+    const FileResult result = ParseBoardText(text, Alive, grid, testing::IgnoredRule());
     EXPECT_TRUE(result) << result.Reason() << "\n" << text;
     return grid;
 }
@@ -180,13 +181,13 @@ class RleWritten : public ::testing::TestWithParam<WrittenCase> {};
 
 TEST_P(RleWritten, GivesTheExactText) {
     const WrittenCase& c = GetParam();
-    EXPECT_EQ(FormatRle(GridOf(c.picture, c.left, c.top), Alive), c.text);
+    EXPECT_EQ(FormatRle(GridOf(c.picture, c.left, c.top), Alive, ConwayRule), c.text);
 }
 
 TEST_P(RleWritten, ReadsBackToTheSameLiveCellsCentred) {
     const WrittenCase& c = GetParam();
     const CellGrid grid = GridOf(c.picture, c.left, c.top);
-    EXPECT_EQ(GridDifference(ReadBack(FormatRle(grid, Alive)), CentredOnTheTorus(grid)), "");
+    EXPECT_EQ(GridDifference(ReadBack(FormatRle(grid, Alive, ConwayRule)), CentredOnTheTorus(grid)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallBoards, RleWritten, ::testing::ValuesIn(WrittenCases),
@@ -196,7 +197,29 @@ TEST(RleWriter, TakesTheGivenAliveValue) {
     CellGrid grid{};
     grid[3][3] = 1;  // alive at tail length 0
     grid[4][3] = Alive;
-    EXPECT_EQ(FormatRle(grid, 1), "x = 1, y = 1, rule = B3/S23:T100,100\no!\n");
+    EXPECT_EQ(FormatRle(grid, 1, ConwayRule), "x = 1, y = 1, rule = B3/S23:T100,100\no!\n");
+}
+
+TEST(RleWriter, WritesTheBoardsRuleAndReadsItBack) {
+    const struct {
+        LifeRule rule;
+        const char* header;
+    } cases[] = {
+        {{1u << 3 | 1u << 6, 1u << 2 | 1u << 3}, "x = 1, y = 1, rule = B36/S23:T100,100"},
+        {{1u << 2, 0}, "x = 1, y = 1, rule = B2/S:T100,100"},
+        {{1u << 0, RuleCountsMask}, "x = 1, y = 1, rule = B0/S012345678:T100,100"},
+        {{0, 0}, "x = 1, y = 1, rule = B/S:T100,100"},
+    };
+    CellGrid grid{};
+    grid[3][3] = Alive;
+    for (const auto& c : cases) {
+        const std::string text = FormatRle(grid, Alive, c.rule);
+        EXPECT_EQ(text, std::string(c.header) + "\no!\n");
+        CellGrid read{};
+        std::optional<LifeRule> rule;
+        ASSERT_TRUE(ParseBoardText(text, Alive, read, rule)) << text;
+        EXPECT_EQ(rule, c.rule) << text;
+    }
 }
 
 // --- Random boards ---------------------------------------------------------------
@@ -238,13 +261,13 @@ class RleWrittenAtRandom : public ::testing::TestWithParam<RandomCase> {};
 
 TEST_P(RleWrittenAtRandom, ReadsBackToTheSameLiveCellsCentred) {
     const CellGrid grid = RandomGrid(GetParam());
-    EXPECT_EQ(GridDifference(ReadBack(FormatRle(grid, Alive)), CentredOnTheTorus(grid)), "");
+    EXPECT_EQ(GridDifference(ReadBack(FormatRle(grid, Alive, ConwayRule)), CentredOnTheTorus(grid)), "");
 }
 
 // Every line fits in 70 characters, holds whole runs only, and is cut only
 // where the next run would not have fitted.
 TEST_P(RleWrittenAtRandom, FillsLinesOfAtMostSeventyCharactersWithWholeRuns) {
-    const std::vector<std::string> lines = LinesOf(FormatRle(RandomGrid(GetParam()), Alive));
+    const std::vector<std::string> lines = LinesOf(FormatRle(RandomGrid(GetParam()), Alive, ConwayRule));
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.back().back(), '!');
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -308,7 +331,7 @@ TEST(RleWriterWithBgolly, CopiedBoardsRunToTheSameCellsOnItsTorus) {
         BoardState board;
         board.TailLength = Alive - 1;
         board.CurrentGrid = board.NextGrid = RandomGrid(c);
-        const std::string in = folder.Write(std::string(c.name) + ".rle", FormatRle(board.CurrentGrid, Alive));
+        const std::string in = folder.Write(std::string(c.name) + ".rle", FormatRle(board.CurrentGrid, Alive, ConwayRule));
         const std::string out = folder / (std::string(c.name) + "-out.rle");
         const std::string command = "bgolly -m " + std::to_string(Generations) + " -o '" + out + "' '" + in +
                                     "' >/dev/null 2>&1";
@@ -318,7 +341,7 @@ TEST(RleWriterWithBgolly, CopiedBoardsRunToTheSameCellsOnItsTorus) {
             CommitNext(board);
         }
         CellGrid theirs{};
-        const FileResult read = ParseBoardText(testing::ReadWhole(out), Alive, theirs);
+        const FileResult read = ParseBoardText(testing::ReadWhole(out), Alive, theirs, testing::IgnoredRule());
         ASSERT_TRUE(read) << c.name << ": " << read.Reason();
         const auto ours = LiveSet(board.CurrentGrid, Alive);
         EXPECT_FALSE(ours.empty()) << c.name;

@@ -187,6 +187,44 @@ const Transition Transitions[] = {
 INSTANTIATE_TEST_SUITE_P(ComputeNextGeneration, CellTransition, ::testing::ValuesIn(Transitions),
                          life::testing::ByCaseName);
 
+// Under any rule its masks alone decide, count by count, and the tail fades
+// as under Life: B0 births a cell with no live neighbour, S8 keeps one with
+// eight, and a value above alive stays whatever the rule.
+TEST(ComputeNextGeneration, EveryNeighbourCountFollowsTheRule) {
+    const LifeRule rules[] = {
+        {(1u << 3) | (1u << 6), (1u << 2) | (1u << 3)},  // B36/S23
+        {1u << 2, 0},                                    // B2/S
+        {(1u << 0) | (1u << 8), (1u << 1) | (1u << 8)},  // B08/S18
+        {RuleCountsMask, RuleCountsMask},
+        {0, 0},
+    };
+    static constexpr std::pair<int, int> around[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                                     {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+    for (const LifeRule& rule : rules) {
+        for (int n = 0; n <= 8; ++n) {
+            // value → what it becomes when born or surviving, and when not
+            const std::pair<int32_t, std::pair<int32_t, int32_t>> cells[] = {
+                {0, {51, 0}}, {30, {51, 29}}, {-4, {51, 0}}, {51, {51, 50}}, {60, {60, 60}}};
+            for (const auto& [value, outcomes] : cells) {
+                BoardState board;  // T = 50
+                board.Rule = rule;
+                for (int i = 0; i < n; ++i)
+                    board.CurrentGrid[50 + around[i].first][50 + around[i].second] = board.AliveValue();
+                board.CurrentGrid[50][50] = board.NextGrid[50][50] = value;
+                const bool lives = value == board.AliveValue() ? rule.Survives(n) : rule.Born(n);
+                for (auto step : {&ComputeNextGeneration, &ComputeNextGenerationReference}) {
+                    BoardState after = board;
+                    step(after);
+                    EXPECT_EQ(after.NextGrid[50][50], lives ? outcomes.first : outcomes.second)
+                        << "birth mask " << rule.Birth << ", survival mask " << rule.Survival << ", value " << value
+                        << ", " << n << " live neighbours"
+                        << (step == &ComputeNextGeneration ? "" : ", reference");
+                }
+            }
+        }
+    }
+}
+
 TEST(ComputeNextGeneration, ReadsOnlyCurrentGrid) {
     BoardState board;
     Draw(board, 0, 0, {"OOO"});

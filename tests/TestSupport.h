@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include <system_error>
 
 #include "BoardState.h"
+#include "LifeRule.h"
 
 #if __has_include("MemoryFile.h")
 #include "MemoryFile.h"
@@ -60,6 +62,12 @@ inline constexpr struct {
 
 // A value no tail length produces, so a cell still holding it was never written.
 inline constexpr int32_t Sentinel = 0x5EEDBEEF;
+
+// Where a load puts the rule its text names, for the tests that only look at the cells.
+inline std::optional<LifeRule>& IgnoredRule() {
+    static std::optional<LifeRule> rule;
+    return rule;
+}
 
 // Every cell holds Sentinel: a load that fails must leave a grid like this.
 inline CellGrid SentinelGrid() {

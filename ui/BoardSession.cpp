@@ -123,12 +123,18 @@ bool BoardSession::goToOffset(int64_t offset) {
 
 life::FileResult BoardSession::open(const std::string& path) {
     // A file that does not load whole leaves the memory, the board and the counter as they were.
-    return recall(life::LoadBoardFile(path, board_.AliveValue(), board_.MemoryGrid));
+    std::optional<life::LifeRule> rule;
+    return recall(life::LoadBoardFile(path, board_.AliveValue(), board_.MemoryGrid, rule), rule);
 }
 
-life::FileResult BoardSession::paste() { return recall(ReadClipboardGrid(board_.AliveValue(), board_.MemoryGrid)); }
+life::FileResult BoardSession::paste() {
+    std::optional<life::LifeRule> rule;
+    return recall(ReadClipboardGrid(board_.AliveValue(), board_.MemoryGrid, rule), rule);
+}
 
-life::FileResult BoardSession::recall(const life::FileResult& loaded) {
-    if (loaded) reset(life::ResetRecall);
+life::FileResult BoardSession::recall(const life::FileResult& loaded, const std::optional<life::LifeRule>& rule) {
+    if (!loaded) return loaded;
+    if (rule) board_.Rule = *rule;
+    reset(life::ResetRecall);
     return loaded;
 }

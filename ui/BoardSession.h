@@ -2,11 +2,12 @@
 
 #include <QObject>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "BoardState.h"
 #include "History.h"
-#include "FileSupport.h"
+#include "FileResult.h"
 
 // The board's session: the one board, its history and how changes join into
 // undo steps. Every operation on the board goes through it; it says what
@@ -76,7 +77,7 @@ signals:
     void historyChanged();
 
 private:
-    life::FileResult recall(const life::FileResult& loaded);
+    life::FileResult recall(const life::FileResult& loaded, const std::optional<life::LifeRule>& rule);
 
     life::BoardState& board_;
     life::History history_;

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "BoardState.h"
+#include "CellOutline.h"
 #include "NativePointer.h"
 
 namespace {
@@ -76,6 +77,11 @@ void BoardSurface::PresentLater() {
     update();
 }
 
+void BoardSurface::setOutline(const QList<QPoint>& cells) {
+    outline_.assign(cells.begin(), cells.end());
+    update();
+}
+
 void BoardSurface::paintEvent(QPaintEvent* event) {
     const bool densityChanged = ScreenScale() != scale_;
     if (densityChanged) Allocate(ScreenScale());
@@ -92,6 +98,7 @@ void BoardSurface::paintEvent(QPaintEvent* event) {
     const int s = scale_;
     for (const QRect& r : event->region())
         painter.drawImage(QRectF(r), image_, QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s));
+    PaintCellOutline(painter, outline_);
     if (!hasFocus()) return;
     // Two rings just outside the cell, white inside black, so that one shows
     // on any colour around it and the cell keeps its own.

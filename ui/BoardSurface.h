@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "AnnouncementPace.h"
 #include "PixelCanvas.h"
@@ -43,6 +44,9 @@ public:
     // the cursor's cell. Screen readers are told when it changes: when the
     // cursor moves and after each present, at most once a display frame.
     QString AccessibleName() const;
+    // Cells (x, y 0 … 99) outlined over the image until the next call; none for no outline.
+    void setOutline(const QList<QPoint>& cells);
+    const std::vector<QPoint>& outline() const { return outline_; }
 
     // Called for a paint the window system asked for (first show, uncovering,
     // a move to a screen of another density), before the image is copied, so
@@ -86,6 +90,7 @@ private:
     bool painting_ = false;
     bool fresh_ = false;
     QPoint cursor_{50, 50};
+    std::vector<QPoint> outline_;
     QString toldName_;
     AnnouncementPace namePace_;
 };

@@ -15,18 +15,18 @@ QList<QKeySequence> CopyKeys() { return {QKeySequence(Qt::CTRL | Qt::Key_C), QKe
 
 bool ClipboardHasText() { return !QGuiApplication::clipboard()->text().isEmpty(); }
 
-life::FileResult ReadClipboardGrid(int32_t aliveValue, life::CellGrid& grid) {
+life::FileResult ReadClipboardGrid(int32_t aliveValue, life::CellGrid& grid, std::optional<life::LifeRule>& rule) {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty()) return life::FileResult::Failure("cannot paste: the clipboard holds no text");
     // Bytes outside ASCII are refused by the readers, whatever their encoding.
     const QByteArray bytes = text.toUtf8();
     life::FileResult result =
-        life::ParseBoardText(std::string_view(bytes.constData(), bytes.size()), aliveValue, grid);
+        life::ParseBoardText(std::string_view(bytes.constData(), bytes.size()), aliveValue, grid, rule);
     if (!result) return life::FileResult::Failure("cannot paste the clipboard's text: " + result.Reason());
     return result;
 }
 
-void WriteClipboardGrid(const life::CellGrid& grid, int32_t aliveValue) {
-    const std::string rle = life::FormatRle(grid, aliveValue);
+void WriteClipboardGrid(const life::CellGrid& grid, int32_t aliveValue, const life::LifeRule& rule) {
+    const std::string rle = life::FormatRle(grid, aliveValue, rule);
     QGuiApplication::clipboard()->setText(QString::fromLatin1(rle.data(), static_cast<qsizetype>(rle.size())));
 }

@@ -3,9 +3,11 @@
 #include <QKeySequence>
 #include <QList>
 #include <cstdint>
+#include <optional>
 
 #include "BoardState.h"
-#include "FileSupport.h"
+#include "FileResult.h"
+#include "LifeRule.h"
 
 // The keys of the two clipboard actions: Ctrl+V and Shift+Insert paste,
 // Ctrl+C and Ctrl+Insert copy.
@@ -15,9 +17,10 @@ QList<QKeySequence> CopyKeys();
 bool ClipboardHasText();
 
 // Reads the clipboard's text exactly as Open reads a file: a memory file or a
-// pattern, into grid. A clipboard without text, or text that does not load,
-// leaves grid untouched, and the reason, meant for a person, says why.
-life::FileResult ReadClipboardGrid(int32_t aliveValue, life::CellGrid& grid);
+// pattern, into grid, with the rule it names, if any, in rule. A clipboard
+// without text, or text that does not load, leaves grid and rule untouched,
+// and the reason, meant for a person, says why.
+life::FileResult ReadClipboardGrid(int32_t aliveValue, life::CellGrid& grid, std::optional<life::LifeRule>& rule);
 
-// Puts the cells of grid equal to aliveValue on the clipboard as RLE.
-void WriteClipboardGrid(const life::CellGrid& grid, int32_t aliveValue);
+// Puts the cells of grid equal to aliveValue on the clipboard as RLE for rule.
+void WriteClipboardGrid(const life::CellGrid& grid, int32_t aliveValue, const life::LifeRule& rule);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BoardPicture.h"
+#include "RuleText.h"
 
 namespace {
 
@@ -107,9 +108,19 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
           QStringLiteral("K")},
          &RenderRequest::scale, 1, life::BoardPicture::MaxScale},
     };
+    const QCommandLineOption census(
+        QStringLiteral("census"),
+        QStringLiteral("Prints the objects the file settles into, by apgcode and name, most frequent first, "
+                       "and then its fate, without opening a window."));
+    const QCommandLineOption rule(QStringLiteral("rule"),
+                                  QStringLiteral("With --census: the rule to run, such as B36/S23 (default the "
+                                                 "file's own, else B3/S23)."),
+                                  QStringLiteral("RULE"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(render);
+    parser.addOption(census);
+    parser.addOption(rule);
     for (const NumberOption& number : numbers) parser.addOption(number.option);
     parser.addPositionalArgument(
         QStringLiteral("file"),
@@ -145,6 +156,22 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         } else {
             refuse(QStringLiteral("--render writes a .gif or a .png file, not \"%1\"").arg(output));
         }
+    } else if (!parser.isSet(help) && !parser.isSet(version) && parser.isSet(census)) {
+        CensusRequest request;
+        const QStringList files = parser.positionalArguments();
+        const life::RuleReading reading = life::ReadRule(parser.value(rule).toStdString());
+        if (parser.isSet(rule) && !reading) {
+            refuse(QString::fromStdString(reading.Reason()));
+        } else if (files.size() != 1) {
+            refuse(QStringLiteral("--census reads one file, but %1 were named").arg(files.size()) +
+                   (files.isEmpty() ? QString() : QStringLiteral(": ") + files.join(QStringLiteral(", "))));
+        } else {
+            if (parser.isSet(rule)) request.rule = reading.Rule();
+            request.file = QFile::encodeName(files.constFirst()).toStdString();
+            result.census = request;
+        }
+    } else if (!parser.isSet(help) && !parser.isSet(version) && parser.isSet(rule)) {
+        refuse(QStringLiteral("--rule needs --census"));
     } else if (const auto given = std::find_if(numbers.begin(), numbers.end(),
                                                [&](const NumberOption& n) { return parser.isSet(n.option); });
                !parser.isSet(help) && !parser.isSet(version) && given != numbers.end()) {

@@ -4,16 +4,18 @@
 #include <QStringList>
 #include <optional>
 
+#include "CensusCommand.h"
 #include "Render.h"
 
 // What the program's arguments ask for: at most one file to open after the
-// start, a picture to render without a window, or an end at once, with what
+// start, a picture to render or a census to print without a window, or an end at once, with what
 // to print and the exit status (0 for --help and --version, 2 for a usage
 // error: a bad option, a number out of range, an output kind not written).
 struct CommandLine {
     std::optional<int> exitStatus;
     std::optional<QString> file;
     std::optional<RenderRequest> render;
+    std::optional<CensusRequest> census;
     QString output;  // for standard output
     QString errors;  // for standard error
 };

@@ -5,6 +5,7 @@
 
 #include "BoardExport.h"
 #include "BoardSession.h"
+#include "QuotedText.h"
 
 life::FileResult WriteHistoryAnimation(const std::string& path, const life::History& history, int delay,
                                        const ExportProgress& progress) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "BoardState.h"
-#include "FileSupport.h"
+#include "FileResult.h"
 #include "History.h"
 #include "Prompts.h"
 

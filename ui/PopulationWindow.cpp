@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BoardSession.h"
+#include "CensusTable.h"
 
 namespace {
 
@@ -87,6 +88,10 @@ PopulationWindow::PopulationWindow(BoardSession& session, std::function<void(int
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Graph, 1);
     layout->addWidget(Figures);
+    Census = new CensusTable(this);
+    layout->addWidget(Census, 1);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addAction(Census->CopyAction);
     connect(Graph, &PopulationGraph::generationChosen, this, [this, goTo](qint64 offset) {
         goTo(offset);
         Refresh();

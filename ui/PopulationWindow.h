@@ -41,6 +41,10 @@ public:
 
     PopulationGraph* Graph;
     QLabel* Figures;
+    // Below the figures: the census of the board's fate, given through its
+    // ShowFate once the fate is known (and with none when the board changes);
+    // its Copy census is in this window's context menu.
+    class CensusTable* Census;
 
     // Brings the record and what shows up to date with the board now.
     void Refresh();

@@ -49,7 +49,7 @@ void SaveMemoryFile(Prompts& prompts) {
 void SavePatternFile(Prompts& prompts) {
     const auto path = prompts.FileToSave();
     if (!path) return;
-    const life::FileResult result = life::WriteRleFile(*path, Board.CurrentGrid, Board.AliveValue());
+    const life::FileResult result = life::WriteRleFile(*path, Board.CurrentGrid, Board.AliveValue(), Board.Rule);
     if (!result) prompts.ShowFailure("Save pattern", result.Reason());
 }
 
@@ -71,4 +71,4 @@ bool PasteBoard(Prompts& prompts) {
     return result.Ok();
 }
 
-void CopyBoard() { WriteClipboardGrid(Board.CurrentGrid, Board.AliveValue()); }
+void CopyBoard() { WriteClipboardGrid(Board.CurrentGrid, Board.AliveValue(), Board.Rule); }

@@ -2,6 +2,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 
+#include "CensusTable.h"
 #include "Clipboard.h"
 #include "Generation.h"
 #include "PopulationWindow.h"
@@ -48,6 +49,7 @@ void TForm1::CreateActions() {
         this);
     Population->addAction(ActionPopulation);
     connect(Population, &PopulationWindow::closed, this, [this] { ActionPopulation->setChecked(false); });
+    connect(Population->Census, &CensusTable::selectedCellsChanged, PaintBox1, &BoardSurface::setOutline);
     ContextMenu->addAction(ActionPopulation);
     connect(ContextMenu, &QMenu::aboutToShow, this, &TForm1::UpdateMenu);
     // Disabled only while the menu shows, so that the keys always work.

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     Print(stderr, commandLine.errors);
     if (commandLine.exitStatus) return *commandLine.exitStatus;
     if (commandLine.render) return RunRender(*commandLine.render);
+    if (commandLine.census) return RunCensus(*commandLine.census);
 
     Application application(argc, argv);
     CloseOnSignals closeOnSignals;

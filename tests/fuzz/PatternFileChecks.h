@@ -219,7 +219,7 @@ inline std::string CheckBoardTextParse(std::string_view input) {
     constexpr int32_t Alive = 51;
     const auto sentinelGrid = checks_detail::SentinelGridOnHeap();
     auto grid = std::make_unique<CellGrid>(*sentinelGrid);
-    const FileResult result = ParseBoardText(input, Alive, *grid);
+    const FileResult result = ParseBoardText(input, Alive, *grid, testing::IgnoredRule());
 
     if (DetectFileKind(input) == FileKind::Memory) {
         auto values = std::make_unique<CellGrid>(*sentinelGrid);

@@ -122,7 +122,7 @@ TEST_F(DesktopTest, OneDroppedFileOpensAsOpenWould) {
 }
 
 TEST_F(DesktopTest, ADroppedFileThatDoesNotLoadIsRefusedAsOpenWould) {
-    const QString path = Write("highlife.rle", "x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n");
+    const QString path = Write("generations.rle", "x = 3, y = 3, rule = 23/3/3\nbo$2bo$3o!\n");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     const life::CellGrid before = Board.CurrentGrid;

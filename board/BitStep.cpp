@@ -1,0 +1,209 @@
+#include "BitStep.h"
+
+#include <cstring>
+#include <vector>
+
+// The vector helpers are always inlined into one instruction set's code, so
+// no vector crosses a call and the ABI notes do not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace life {
+
+namespace {
+
+constexpr int Words = LiveCells::Words;
+constexpr uint64_t HighWordMask = (uint64_t{1} << (GridSize - 64)) - 1;
+static_assert(GridSize > 64 && GridSize <= 128, "a line is two words");
+
+// L words at a time, as one generic vector: the compiler turns it into the
+// target's own registers (two 128-bit ones where it has no wider).
+template <int L>
+struct VectorOf {
+    typedef uint64_t Words __attribute__((vector_size(8 * L)));
+    typedef int64_t Index __attribute__((vector_size(8 * L)));
+};
+
+template <int L>
+using Vector = typename VectorOf<L>::Words;
+
+template <class V>
+[[gnu::always_inline]] inline V Load(const uint64_t* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class V>
+[[gnu::always_inline]] inline void Store(uint64_t* p, V v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+template <class V>
+[[gnu::always_inline]] inline V Broadcast(uint64_t low, uint64_t high) {
+    V v;
+    for (unsigned i = 0; i < sizeof v / 8; ++i) v[i] = i % 2 ? high : low;
+    return v;
+}
+
+template <class V>
+[[gnu::always_inline]] inline V Ones(bool on) {
+    return Broadcast<V>(on ? ~uint64_t{0} : 0, on ? ~uint64_t{0} : 0);
+}
+
+// Each line's two words change places.
+template <int L>
+[[gnu::always_inline]] inline Vector<L> SwapHalves(Vector<L> v) {
+    using Index = typename VectorOf<L>::Index;
+    if constexpr (L == 4) {
+        return __builtin_shuffle(v, Index{1, 0, 3, 2});
+    } else {
+        static_assert(L == 8);
+        return __builtin_shuffle(v, Index{1, 0, 3, 2, 5, 4, 7, 6});
+    }
+}
+
+// The rule as the leaves of a tree of selections on the bits of the count:
+// with n neighbours a cell becomes (alive & flip[n]) ^ born[n].
+template <class V>
+struct RuleLeaves {
+    V born[9], flip[9];
+
+    explicit RuleLeaves(const LifeRule& rule) {
+        for (int n = 0; n <= 8; ++n) {
+            born[n] = Ones<V>(rule.Born(n));
+            flip[n] = Ones<V>(rule.Born(n) != rule.Survives(n));
+        }
+    }
+
+    [[gnu::always_inline]] V Pick(V alive, V s0, V s1, V s2, V s3) const {
+        V pair[4];
+        for (int k = 0; k < 4; ++k) {
+            const V even = (alive & flip[2 * k]) ^ born[2 * k];
+            const V change = (alive & (flip[2 * k] ^ flip[2 * k + 1])) ^ (born[2 * k] ^ born[2 * k + 1]);
+            pair[k] = even ^ (s0 & change);
+        }
+        const V low = pair[0] ^ (s1 & (pair[0] ^ pair[1]));
+        const V high = pair[2] ^ (s1 & (pair[2] ^ pair[3]));
+        const V below8 = low ^ (s2 & (low ^ high));
+        // Eight neighbours leave s0 … s2 clear, as no neighbours do.
+        const V eight = (alive & flip[8]) ^ born[8];
+        return below8 ^ (s3 & (below8 ^ eight));
+    }
+};
+
+// Per line: the live cells in each cell's column of three (bits c0, c1) and
+// in the two beside it (m0, m1).
+template <class V>
+struct ColumnSums {
+    V c0, c1, m0, m1;
+};
+
+template <int L>
+[[gnu::always_inline]] inline ColumnSums<Vector<L>> SumColumns(Vector<L> v) {
+    using V = Vector<L>;
+    const V shiftIn = Broadcast<V>(GridSize - 65, 63);
+    const V keepUp = Broadcast<V>(~uint64_t{0}, HighWordMask);
+    const V shiftDown = Broadcast<V>(63, GridSize - 65);
+    const V keepDown = Broadcast<V>(~uint64_t{0}, uint64_t{1} << (GridSize - 65));
+    const V other = SwapHalves<L>(v);
+    // Each cell's neighbour at y − 1 and at y + 1, round the torus.
+    const V up = ((v << 1) | (other >> shiftIn)) & keepUp;
+    const V down = (v >> 1) | ((other << shiftDown) & keepDown);
+    const V m0 = up ^ down, m1 = up & down;
+    return {m0 ^ v, m1 | (m0 & v), m0, m1};
+}
+
+// The lines one before (Before) and one after (After) those of now, taken
+// from the vectors holding them.
+template <int L>
+[[gnu::always_inline]] inline Vector<L> Before(Vector<L> earlier, Vector<L> now) {
+    using Index = typename VectorOf<L>::Index;
+    if constexpr (L == 4) return __builtin_shuffle(earlier, now, Index{2, 3, 4, 5});
+    else return __builtin_shuffle(earlier, now, Index{6, 7, 8, 9, 10, 11, 12, 13});
+}
+
+template <int L>
+[[gnu::always_inline]] inline Vector<L> After(Vector<L> now, Vector<L> later) {
+    using Index = typename VectorOf<L>::Index;
+    if constexpr (L == 4) return __builtin_shuffle(now, later, Index{2, 3, 4, 5});
+    else return __builtin_shuffle(now, later, Index{2, 3, 4, 5, 6, 7, 8, 9});
+}
+
+template <int L>
+[[gnu::always_inline]] inline void Step(const uint64_t* __restrict words, uint64_t* __restrict next,
+                                        const LifeRule& rule) {
+    using V = Vector<L>;
+    static_assert(Words % L == 0);
+    const V keepUp = Broadcast<V>(~uint64_t{0}, HighWordMask);
+    const RuleLeaves<V> leaves(rule);
+    const ColumnSums<V> first = SumColumns<L>(Load<V>(words));
+    ColumnSums<V> earlier = SumColumns<L>(Load<V>(words + Words - L));
+    ColumnSums<V> now = first;
+    for (int i = 0; i < Words; i += L) {
+        const ColumnSums<V> later = i + L < Words ? SumColumns<L>(Load<V>(words + i + L)) : first;
+        const V a0 = Before<L>(earlier.c0, now.c0), a1 = Before<L>(earlier.c1, now.c1);
+        const V b0 = After<L>(now.c0, later.c0), b1 = After<L>(now.c1, later.c1);
+        const V s0 = a0 ^ b0 ^ now.m0;
+        const V carry = (a0 & b0) | (now.m0 & (a0 ^ b0));
+        const V twos = a1 ^ b1 ^ now.m1;
+        const V fours = (a1 & b1) | (now.m1 & (a1 ^ b1));
+        const V s1 = twos ^ carry;
+        const V moreFours = twos & carry;
+        const V s2 = fours ^ moreFours, s3 = fours & moreFours;
+        Store(next + i, leaves.Pick(Load<V>(words + i), s0, s1, s2, s3) & keepUp);
+        earlier = now;
+        now = later;
+    }
+}
+
+void StepPortable(const uint64_t* words, uint64_t* next, const LifeRule& rule) { Step<4>(words, next, rule); }
+
+#if defined(__x86_64__)
+__attribute__((target("arch=x86-64-v4"))) void StepAvx512(const uint64_t* words, uint64_t* next,
+                                                          const LifeRule& rule) {
+    Step<8>(words, next, rule);
+}
+
+__attribute__((target("avx2"))) void StepAvx2(const uint64_t* words, uint64_t* next, const LifeRule& rule) {
+    Step<4>(words, next, rule);
+}
+#endif
+
+const LiveWordsKernel& Chosen() {
+    static const LiveWordsKernel chosen = RunnableLiveWordsKernels().front();
+    return chosen;
+}
+
+}  // namespace
+
+std::vector<LiveWordsKernel> RunnableLiveWordsKernels() {
+    std::vector<LiveWordsKernel> kernels;
+#if defined(__x86_64__)
+    if (HasAvx512()) kernels.push_back({"AVX-512", StepAvx512});
+    if (HasAvx2()) kernels.push_back({"AVX2", StepAvx2});
+    kernels.push_back({"SSE2", StepPortable});
+#elif defined(__aarch64__)
+    kernels.push_back({"NEON", StepPortable});
+#else
+    kernels.push_back({"portable", StepPortable});
+#endif
+    return kernels;
+}
+
+#if defined(__x86_64__)
+bool HasAvx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("x86-64-v4");
+}
+
+bool HasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#endif
+
+void StepLiveWords(const uint64_t* words, uint64_t* next, const LifeRule& rule) { Chosen().step(words, next, rule); }
+
+const char* StepInstructionSet() { return Chosen().name; }
+
+}  // namespace life

@@ -1,0 +1,199 @@
+#include "Fate.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace life {
+
+namespace {
+
+constexpr size_t MostCheckpoints = 1024;
+
+LiveCells Where(const CellGrid& grid, auto&& test) {
+    LiveCells cells;
+    for (int x = 0; x < GridSize; ++x)
+        for (int y = 0; y < GridSize; ++y)
+            if (test(grid[x][y])) cells.Set(x, y, true);
+    return cells;
+}
+
+LiveCells operator&(LiveCells a, const LiveCells& b) {
+    for (int i = 0; i < LiveCells::Words; ++i) a.words[i] &= b.words[i];
+    return a;
+}
+
+LiveCells operator|(LiveCells a, const LiveCells& b) {
+    for (int i = 0; i < LiveCells::Words; ++i) a.words[i] |= b.words[i];
+    return a;
+}
+
+LiveCells operator~(LiveCells a) {
+    for (int i = 0; i < LiveCells::Words; ++i) a.words[i] = ~a.words[i];
+    return a;
+}
+
+}  // namespace
+
+// The first generation is worked out from the grids, not only the live
+// cells: a cell above the alive value keeps NextGrid's value, and a cell
+// below it counts down from NextGrid's, which a click may have set to
+// anything. From generation 1 on CurrentGrid and NextGrid agree, cells above
+// the alive value stay where they are, and the live cells follow from the
+// live cells alone.
+FateSearch::FateSearch(const BoardState& board) : counter_(board.IterationCount), rule_(board.Rule) {
+    const int32_t alive = board.AliveValue();
+    first_ = LiveCells::FromGrid(board.CurrentGrid, alive);
+    const LiveCells above = Where(board.CurrentGrid, [&](int32_t v) { return v > alive; });
+    const LiveCells below = ~(first_ | above);
+    const LiveCells ruled = NextLiveCells(first_, rule_);
+    const LiveCells countsToAlive = Where(board.NextGrid, [&](int32_t v) { return v == alive + 1; });
+    const LiveCells keepsAlive = Where(board.NextGrid, [&](int32_t v) { return v == alive; });
+    const LiveCells countsAbove = Where(board.NextGrid, [&](int32_t v) { return v > alive + 1; });
+    const LiveCells keepsAbove = Where(board.NextGrid, [&](int32_t v) { return v > alive; });
+    LiveCells second = (ruled & ~above) | (below & countsToAlive) | (above & keepsAlive);
+    blocked_ = (below & ~ruled & countsAbove) | (above & keepsAbove);
+    // The 28 unused bits of every second word stay clear.
+    for (int x = 0; x < GridSize; ++x) blocked_.words[2 * x + 1] &= (uint64_t{1} << (GridSize - 64)) - 1;
+    for (int x = 0; x < GridSize; ++x) second.words[2 * x + 1] &= (uint64_t{1} << (GridSize - 64)) - 1;
+    anyBlocked_ = !blocked_.Empty();
+
+    tortoise_ = second;
+    Remember(1, second);
+    hare_ = Next(second);
+}
+
+LiveCells FateSearch::Next(const LiveCells& cells) const {
+    LiveCells next = NextLiveCells(cells, rule_);
+    if (anyBlocked_)
+        for (int i = 0; i < LiveCells::Words; ++i) next.words[i] &= ~blocked_.words[i];
+    return next;
+}
+
+void FateSearch::Remember(int64_t index, const LiveCells& cells) {
+    if (index % spacing_ != 1 % spacing_) return;
+    if (checkpoints_.size() == MostCheckpoints) {
+        // Keep every second one: the spacing doubles, the memory stays put.
+        size_t kept = 0;
+        for (size_t i = 0; i < checkpoints_.size(); i += 2) checkpoints_[kept++] = checkpoints_[i];
+        checkpoints_.resize(kept);
+        spacing_ *= 2;
+        if (index % spacing_ != 1 % spacing_) return;
+    }
+    checkpoints_.push_back({index, cells});
+}
+
+int64_t FateSearch::RuledOut() const {
+    if (result_) return result_->start - counter_ + result_->period - 1;
+    // Brent's search stops in the first round whose tortoise has reached the
+    // cycle and whose power reaches the period, so every round before this
+    // one had G + P above its power. Once the period is known, G + P ≥ P.
+    return phase_ == Phase::Period ? std::max<int64_t>(power_ / 2 - 1, 0) : period_ - 1;
+}
+
+bool FateSearch::Advance(int64_t generations) {
+    if (result_) return true;
+    int64_t budget = generations;
+    if (phase_ == Phase::Period && !StepBrent(budget)) return false;
+    return StepStart(budget);
+}
+
+bool FateSearch::StepBrent(int64_t& budget) {
+    int64_t length = hareIndex_ - tortoiseIndex_;
+    while (!(tortoise_ == hare_)) {
+        if (budget <= 0) return false;
+        if (power_ == length) {
+            tortoise_ = hare_;
+            tortoiseIndex_ = hareIndex_;
+            power_ *= 2;
+            length = 0;
+        }
+        hare_ = Next(hare_);
+        ++hareIndex_;
+        ++length;
+        --budget;
+        Remember(hareIndex_, hare_);
+    }
+    period_ = length;
+    phase_ = Phase::Start;
+    // The cycle begins at or before the tortoise. Checkpoints at or before
+    // it are searched by halves when that is cheaper than walking from
+    // generation 1: each probe costs a period, the walk twice the distance.
+    size_t count = 0;
+    while (count < checkpoints_.size() && checkpoints_[count].index <= tortoiseIndex_) ++count;
+    const int64_t probes = std::bit_width(count);
+    lo_ = 0;
+    hi_ = static_cast<int64_t>(count);
+    probing_ = count > 1 && probes * period_ + 2 * spacing_ < period_ + 2 * tortoiseIndex_;
+    if (probing_) {
+        lo_ = -1;
+        mid_ = (lo_ + hi_) / 2;
+        BeginFrom(mid_);
+    } else {
+        BeginFrom(0);
+    }
+    return true;
+}
+
+void FateSearch::BeginFrom(int64_t checkpoint) {
+    lead_ = trail_ = checkpoints_[checkpoint].cells;
+    leadIndex_ = checkpoints_[checkpoint].index;
+    ahead_ = 0;
+}
+
+bool FateSearch::StepStart(int64_t& budget) {
+    for (;;) {
+        for (; ahead_ < period_; ++ahead_, --budget) {
+            if (budget <= 0) return false;
+            trail_ = Next(trail_);
+        }
+        if (!probing_) break;
+        // Once a generation equals the one a period later, every later one does.
+        (lead_ == trail_ ? hi_ : lo_) = mid_;
+        if (hi_ - lo_ > 1) {
+            mid_ = (lo_ + hi_) / 2;
+            BeginFrom(mid_);
+        } else {
+            probing_ = false;
+            BeginFrom(std::max<int64_t>(lo_, 0));
+        }
+    }
+    while (!(lead_ == trail_)) {
+        if (budget <= 0) return false;
+        lead_ = Next(lead_);
+        trail_ = Next(trail_);
+        ++leadIndex_;
+        budget -= 2;
+    }
+    Finish();
+    return true;
+}
+
+// The walk found the first generation from 1 on that is in the cycle. The
+// board itself is in it too when the cycle's last generation equals it.
+void FateSearch::Finish() {
+    int64_t start = leadIndex_;
+    LiveCells settled = lead_;
+    if (start == 1) {
+        LiveCells last = checkpoints_.front().cells;
+        for (int64_t i = 1; i < period_; ++i) last = Next(last);
+        if (last == first_) {
+            start = 0;
+            settled = first_;
+        }
+    }
+    result_ = Fate{counter_ + start, period_, settled};
+    checkpoints_.clear();
+    checkpoints_.shrink_to_fit();
+}
+
+std::optional<Fate> FindFate(const BoardState& board, int64_t limit) {
+    FateSearch search(board);
+    constexpr int64_t Slice = int64_t{1} << 20;
+    while (!search.Advance(Slice))
+        if (search.RuledOut() >= limit) return std::nullopt;
+    const Fate& fate = *search.Result();
+    if (fate.start - board.IterationCount + fate.period > limit) return std::nullopt;
+    return fate;
+}
+
+}  // namespace life

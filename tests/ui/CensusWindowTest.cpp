@@ -1,0 +1,114 @@
+// The census table in the Population window: its rows for a board's fate,
+// the outline of a selected row's objects on the board, Copy census, and the
+// table as screen readers meet it.
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+
+#include "CensusTable.h"
+#include "Fate.h"
+#include "PopulationWindow.h"
+#include "WindowFixture.h"
+
+namespace {
+
+class CensusWindowTest : public WindowTest {
+protected:
+    // Three blinkers, two blocks and a glider, far apart, then the census of their fate.
+    void ShowCensusOfObjects() {
+        auto put = [](int left, int top, std::initializer_list<QPoint> cells) {
+            for (const QPoint& c : cells) Board.CurrentGrid[left + c.x()][top + c.y()] = Board.AliveValue();
+        };
+        Board.CurrentGrid = {};  // the window starts with a random board
+        for (const int top : {10, 30, 50}) put(10, top, {{0, 0}, {1, 0}, {2, 0}});
+        for (const int top : {10, 40}) put(60, top, {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+        put(40, 70, {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}});  // on a diagonal clear of the rest
+        Board.NextGrid = Board.CurrentGrid;
+        table()->ShowFate(life::FindFate(Board), Board.Rule);
+    }
+    CensusTable* table() const { return form->Population->Census; }
+    QString Cell(int row, int column) const { return table()->item(row, column)->text(); }
+    // The colour the surface shows at logical pixel (x, y), outline included.
+    QRgb Shown(const QImage& shot, int x, int y) const {
+        const qreal s = shot.devicePixelRatio();
+        return shot.pixel(static_cast<int>(x * s + s / 2), static_cast<int>(y * s + s / 2)) & 0xFFFFFF;
+    }
+};
+
+TEST_F(CensusWindowTest, ARowForEachKindMostFrequentFirst) {
+    ShowCensusOfObjects();
+    CensusTable* census = table();
+    ASSERT_EQ(census->columnCount(), 3);
+    EXPECT_EQ(census->horizontalHeaderItem(0)->text(), QStringLiteral("Count"));
+    EXPECT_EQ(census->horizontalHeaderItem(1)->text(), QStringLiteral("Name"));
+    EXPECT_EQ(census->horizontalHeaderItem(2)->text(), QStringLiteral("Apgcode"));
+    ASSERT_EQ(census->rowCount(), 3);
+    const QStringList rows[] = {{"3", "blinker (period 2)", "xp2_7"},
+                                {"2", "block", "xs4_33"},
+                                {"1", "glider (south-east)", "xq4_153"}};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(Cell(row, column), rows[row][column]) << "row " << row << ", column " << column;
+    census->ShowFate(std::nullopt, Board.Rule);
+    EXPECT_EQ(census->rowCount(), 0);
+}
+
+TEST_F(CensusWindowTest, ScreenReadersReadItAsATable) {
+    ShowCensusOfObjects();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this->table());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("Census"));
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->rowCount(), 3);
+    EXPECT_EQ(cells->columnCount(), 3);
+    EXPECT_EQ(cells->columnDescription(1), QStringLiteral("Name"));
+    EXPECT_EQ(cells->cellAt(1, 2)->text(QAccessible::Name), QStringLiteral("xs4_33"));
+}
+
+TEST_F(CensusWindowTest, ASelectedRowOutlinesItsObjectsUntilTheSelectionChanges) {
+    ShowCensusOfObjects();
+    BoardSurface* surface = form->PaintBox1;
+    table()->selectRow(1);  // the two blocks
+    const std::vector<QPoint> blocks = {{60, 10}, {60, 11}, {60, 40}, {60, 41}, {61, 10}, {61, 11}, {61, 40}, {61, 41}};
+    std::vector<QPoint> outlined = surface->outline();
+    std::sort(outlined.begin(), outlined.end(), [](QPoint a, QPoint b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); });
+    EXPECT_EQ(outlined, blocks);
+    // Drawn over the image round the block, as the cursor is: white one pixel out, black two.
+    QImage shot = surface->grab().toImage();
+    EXPECT_EQ(Shown(shot, 60 * 5 - 1, 10 * 5 + 3), 0xFFFFFFu);
+    EXPECT_EQ(Shown(shot, 60 * 5 - 2, 10 * 5 + 3), 0x000000u);
+    EXPECT_EQ(Shown(shot, 62 * 5, 41 * 5 + 1), 0xFFFFFFu);
+    EXPECT_EQ(surface->image().pixel(60 * 5 * surface->scale() - 1, (10 * 5 + 3) * surface->scale()) & 0xFFFFFF, 0u)
+        << "the image itself is untouched";
+
+    table()->selectRow(0);  // the blinkers
+    EXPECT_EQ(surface->outline().size(), 9u);
+    shot = surface->grab().toImage();
+    EXPECT_EQ(Shown(shot, 60 * 5 - 1, 10 * 5 + 3), 0x000000u) << "the blocks' outline went with their row";
+
+    table()->clearSelection();
+    EXPECT_TRUE(surface->outline().empty());
+    table()->selectRow(2);
+    EXPECT_EQ(surface->outline().size(), 5u);
+    table()->ShowFate(std::nullopt, Board.Rule);
+    EXPECT_TRUE(surface->outline().empty()) << "a new census drops the outline";
+}
+
+TEST_F(CensusWindowTest, CopyCensusInTheWindowsMenuPutsTheTableOnTheClipboard) {
+    ShowCensusOfObjects();
+    QGuiApplication::clipboard()->clear();
+    QAction* copy = nullptr;
+    for (QAction* action : form->Population->actions())
+        if (action->text() == QStringLiteral("Copy census")) copy = action;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(form->Population->contextMenuPolicy(), Qt::ActionsContextMenu);
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("Count\tName\tApgcode\n3\tblinker (period 2)\txp2_7\n2\tblock\txs4_33\n"
+                             "1\tglider (south-east)\txq4_153\n"));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "CensusTable.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <algorithm>
+
+#include "ObjectNames.h"
+
+CensusTable::CensusTable(QWidget* parent) : QTableWidget(0, 3, parent) {
+    setHorizontalHeaderLabels({tr("Count"), tr("Name"), tr("Apgcode")});
+    setAccessibleName(tr("Census"));
+    setAccessibleDescription(tr("The objects the board settles into, most frequent first"));
+    setToolTip(accessibleDescription());
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);
+    connect(this, &QTableWidget::itemSelectionChanged, this, [this] { emit selectedCellsChanged(SelectedCells()); });
+    CopyAction = new QAction(tr("Copy census"), this);
+    CopyAction->setObjectName(QStringLiteral("ActionCopyCensus"));
+    connect(CopyAction, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(Text()); });
+}
+
+void CensusTable::ShowFate(const std::optional<life::Fate>& fate, const life::LifeRule& rule) {
+    if (!fate) {
+        ShowCensus({}, rule);
+        return;
+    }
+    const int period = static_cast<int>(std::min<int64_t>(fate->period, life::LongestCensusPeriod + 1));
+    ShowCensus(life::TakeCensus(fate->settled, period, rule), rule);
+}
+
+void CensusTable::ShowCensus(std::vector<life::CensusObject> objects, const life::LifeRule& rule) {
+    const bool hadSelection = !selectedItems().isEmpty();
+    objects_ = std::move(objects);
+    rowObjects_.clear();
+    QSignalBlocker quiet(this);
+    clearContents();
+    const std::vector<life::CensusLine> lines = life::CensusLines(objects_, rule);
+    setRowCount(static_cast<int>(lines.size()));
+    for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
+        const life::CensusLine& line = lines[static_cast<size_t>(row)];
+        const life::CensusObject& first = objects_[static_cast<size_t>(line.objects.front())];
+        const QString name = !first.Named()  ? tr("none: %1").arg(QString::fromStdString(first.reason))
+                             : line.name.empty() ? QStringLiteral("-")
+                                                 : QString::fromStdString(line.name);
+        auto* count = new QTableWidgetItem(QString::number(line.count));
+        count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setItem(row, 0, count);
+        setItem(row, 1, new QTableWidgetItem(name));
+        setItem(row, 2, new QTableWidgetItem(QString::fromStdString(line.code)));
+        rowObjects_.push_back(line.objects);
+    }
+    resizeColumnToContents(0);
+    resizeColumnToContents(1);
+    quiet.unblock();
+    if (hadSelection) emit selectedCellsChanged({});
+}
+
+QString CensusTable::Text() const {
+    QString text;
+    for (int column = 0; column < columnCount(); ++column)
+        text += horizontalHeaderItem(column)->text() + (column + 1 < columnCount() ? QStringLiteral("\t") : QStringLiteral("\n"));
+    for (int row = 0; row < rowCount(); ++row)
+        for (int column = 0; column < columnCount(); ++column)
+            text += item(row, column)->text() + (column + 1 < columnCount() ? QStringLiteral("\t") : QStringLiteral("\n"));
+    return text;
+}
+
+QList<QPoint> CensusTable::SelectedCells() const {
+    QList<QPoint> cells;
+    const QList<QTableWidgetItem*> chosen = selectedItems();
+    if (chosen.isEmpty()) return cells;
+    const int row = chosen.constFirst()->row();
+    if (row < 0 || row >= static_cast<int>(rowObjects_.size())) return cells;
+    for (const int index : rowObjects_[static_cast<size_t>(row)])
+        for (const life::PlaneCell& c : objects_[static_cast<size_t>(index)].cells) cells.append(QPoint(c.x, c.y));
+    return cells;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QAction>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QTableWidget>
+#include <optional>
+#include <vector>
+
+#include "Census.h"
+#include "Fate.h"
+#include "LifeRule.h"
+
+// The census of the settled board: a row for each kind of object, its count,
+// name and apgcode, most frequent first. A group without a code shows why in
+// its name. Selecting a row tells which cells its objects hold; CopyAction,
+// "Copy census", puts the table on the clipboard as text.
+class CensusTable : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit CensusTable(QWidget* parent = nullptr);
+
+    QAction* CopyAction;
+
+    // The census of the board's fate under rule, taken at its settling
+    // generation; no fate (not known yet) empties the table.
+    void ShowFate(const std::optional<life::Fate>& fate, const life::LifeRule& rule);
+
+    // The objects of a census taken under rule; none empties the table.
+    void ShowCensus(std::vector<life::CensusObject> objects, const life::LifeRule& rule);
+    // The table as text for the clipboard: the headers, then a row a line,
+    // the columns apart by tabs.
+    QString Text() const;
+    // The cells (x, y 0 … 99) of the selected row's objects, or none.
+    QList<QPoint> SelectedCells() const;
+
+signals:
+    // After every change of the selection, and when the table empties.
+    void selectedCellsChanged(const QList<QPoint>& cells);
+
+private:
+    std::vector<life::CensusObject> objects_;
+    std::vector<std::vector<int>> rowObjects_;
+};
