@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSupport.h"
 
 #include <fcntl.h>
@@ -27,10 +28,10 @@ bool IsUtf8Character(std::string_view text, std::size_t length) {
         if ((static_cast<unsigned char>(text[i]) & 0xc0) != 0x80) return false;
     const auto lead = static_cast<unsigned char>(text[0]);
     const auto second = static_cast<unsigned char>(text[1]);
-    if (lead == 0xc2 && second < 0xa0) return false;  // a C1 control
-    if (lead == 0xe0 && second < 0xa0) return false;  // overlong
+    if (lead == 0xc2 && second < 0xa0) return false;   // a C1 control
+    if (lead == 0xe0 && second < 0xa0) return false;   // overlong
     if (lead == 0xed && second >= 0xa0) return false;  // a surrogate
-    if (lead == 0xf0 && second < 0x90) return false;  // overlong
+    if (lead == 0xf0 && second < 0x90) return false;   // overlong
     if (lead == 0xf4 && second >= 0x90) return false;  // past U+10FFFF
     return true;
 }
@@ -95,8 +96,7 @@ FileResult OpenForReading(const std::string& path, Descriptor& fd) {
     if (opened < 0) return FileResult::Failure(std::string("cannot open it: ") + std::strerror(errno));
     fd.Reset(opened);
     struct stat info {};
-    if (::fstat(opened, &info) == 0 && S_ISDIR(info.st_mode))
-        return FileResult::Failure("it is a folder, not a file");
+    if (::fstat(opened, &info) == 0 && S_ISDIR(info.st_mode)) return FileResult::Failure("it is a folder, not a file");
     return FileResult::Success();
 }
 
@@ -176,8 +176,7 @@ void Number::Add(char digit) {
 std::string Number::Text() const { return Huge() ? Quoted(digits, PatternQuoteLimit) : std::to_string(value); }
 
 FileResult TooBig(const std::string& width, const std::string& height) {
-    return FileResult::Failure("pattern is " + width + " × " + height + " cells, larger than the " +
-                               ThisBoard());
+    return FileResult::Failure("pattern is " + width + " × " + height + " cells, larger than the " + ThisBoard());
 }
 
 namespace {
@@ -235,10 +234,9 @@ FileResult CheckRule(std::string_view written, const std::string& where) {
         while (at < grid.size() && IsDigit(grid[at])) width.Add(grid[at++]);
         const bool comma = at < grid.size() && grid[at] == ',';
         for (at += comma ? 1 : 0; at < grid.size() && IsDigit(grid[at]);) height.Add(grid[at++]);
-        if (grid.substr(0, 2) == ":t" && comma && at == grid.size() && !width.digits.empty() &&
-            !height.digits.empty())
-            return FileResult::Failure(quoted + " is Conway's Life on a " + width.Text() + " × " +
-                                       height.Text() + " torus, and this board is a " + ThisTorus());
+        if (grid.substr(0, 2) == ":t" && comma && at == grid.size() && !width.digits.empty() && !height.digits.empty())
+            return FileResult::Failure(quoted + " is Conway's Life on a " + width.Text() + " × " + height.Text() +
+                                       " torus, and this board is a " + ThisTorus());
     }
     return FileResult::Failure(quoted + " is not Conway's Life (B3/S23), the only rule this board runs");
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RleWriter.h"
 
 #include "AtomicFile.h"
@@ -71,8 +72,8 @@ std::string FormatRle(const CellGrid& grid, int32_t aliveValue) {
             if (grid[x][y] == aliveValue) liveColumn[x] = liveRow[y] = true;
     const Span columns = BoxSpan(liveColumn), rows = BoxSpan(liveRow);
 
-    std::string out = "x = " + std::to_string(columns.length) + ", y = " + std::to_string(rows.length) +
-                      ", rule = " + RleRule + "\n";
+    std::string out =
+        "x = " + std::to_string(columns.length) + ", y = " + std::to_string(rows.length) + ", rule = " + RleRule + "\n";
     LineFiller lines(out);
     int pendingRowEnds = 0;
     for (int r = 0; r < rows.length; ++r) {
@@ -81,8 +82,7 @@ std::string FormatRle(const CellGrid& grid, int32_t aliveValue) {
         for (int c = 0; c < columns.length;) {
             const bool alive = grid[(columns.start + c) % GridSize][y] == aliveValue;
             int run = 1;
-            while (c + run < columns.length &&
-                   (grid[(columns.start + c + run) % GridSize][y] == aliveValue) == alive)
+            while (c + run < columns.length && (grid[(columns.start + c + run) % GridSize][y] == aliveValue) == alive)
                 ++run;
             c += run;
             if (!alive) {

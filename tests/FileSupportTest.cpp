@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -53,8 +54,7 @@ TEST(FileReason, NamesTheFileReadably) {
     for (const auto& c : cases) {
         CellGrid grid = testing::SentinelGrid();
         const FileResult result = LoadBoardFile(c.path, 51, grid);
-        EXPECT_EQ(result.Reason(), "cannot load " + c.named + ": cannot open it: " + std::strerror(ENOENT))
-            << c.name;
+        EXPECT_EQ(result.Reason(), "cannot load " + c.named + ": cannot open it: " + std::strerror(ENOENT)) << c.name;
     }
 }
 

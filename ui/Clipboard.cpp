@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Clipboard.h"
 
 #include <QClipboard>
@@ -20,8 +21,7 @@ life::FileResult ReadClipboardGrid(int32_t aliveValue, life::CellGrid& grid) {
     if (text.isEmpty()) return life::FileResult::Failure("cannot paste: the clipboard holds no text");
     // Bytes outside ASCII are refused by the readers, whatever their encoding.
     const QByteArray bytes = text.toUtf8();
-    life::FileResult result =
-        life::ParseBoardText(std::string_view(bytes.constData(), bytes.size()), aliveValue, grid);
+    life::FileResult result = life::ParseBoardText(std::string_view(bytes.constData(), bytes.size()), aliveValue, grid);
     if (!result) return life::FileResult::Failure("cannot paste the clipboard's text: " + result.Reason());
     return result;
 }

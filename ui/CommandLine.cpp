@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
@@ -14,13 +15,14 @@ namespace {
 // Qt's own options, which the application object takes from the arguments
 // once it exists (with one dash or two): they are neither ours nor unknown.
 QStringList WithoutQtOptions(const QStringList& arguments) {
-    static const QSet<QString> withValue = {
-        QStringLiteral("platform"),    QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-        QStringLiteral("plugin"),      QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
-        QStringLiteral("qwindowtitle"), QStringLiteral("geometry"),          QStringLiteral("title"),
-        QStringLiteral("icon"),        QStringLiteral("display"),            QStringLiteral("name"),
-        QStringLiteral("session"),     QStringLiteral("style"),              QStringLiteral("stylesheet"),
-        QStringLiteral("qmljsdebugger")};
+    static const QSet<QString> withValue = {QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+                                            QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+                                            QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+                                            QStringLiteral("qwindowtitle"),    QStringLiteral("geometry"),
+                                            QStringLiteral("title"),           QStringLiteral("icon"),
+                                            QStringLiteral("display"),         QStringLiteral("name"),
+                                            QStringLiteral("session"),         QStringLiteral("style"),
+                                            QStringLiteral("stylesheet"),      QStringLiteral("qmljsdebugger")};
     static const QSet<QString> flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
                                         QStringLiteral("nograb"), QStringLiteral("dograb")};
     QStringList kept;
@@ -93,16 +95,24 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const std::vector<NumberOption> numbers = {
         {{QStringLiteral("generations"), QStringLiteral("With --render: the last generation drawn (default 100)."),
           QStringLiteral("N")},
-         &RenderRequest::generations, 0, RenderRequest::MaxGenerations},
+         &RenderRequest::generations,
+         0,
+         RenderRequest::MaxGenerations},
         {{QStringLiteral("tail"), QStringLiteral("With --render: the tail length (default 50)."), QStringLiteral("T")},
-         &RenderRequest::tail, 0, life::MaxTailLength},
+         &RenderRequest::tail,
+         0,
+         life::MaxTailLength},
         {{QStringLiteral("delay"),
           QStringLiteral("With --render: milliseconds a frame is shown (default 50; at least 20 are shown)."),
           QStringLiteral("MS")},
-         &RenderRequest::delay, 0, RenderRequest::MaxDelay},
+         &RenderRequest::delay,
+         0,
+         RenderRequest::MaxDelay},
         {{QStringLiteral("scale"), QStringLiteral("With --render: each cell is 5K pixels a side (default 1)."),
           QStringLiteral("K")},
-         &RenderRequest::scale, 1, life::BoardPicture::MaxScale},
+         &RenderRequest::scale,
+         1,
+         life::BoardPicture::MaxScale},
     };
     parser.addOption(help);
     parser.addOption(version);

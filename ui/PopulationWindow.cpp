@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PopulationWindow.h"
 
 #include <QElapsedTimer>
@@ -31,8 +32,8 @@ PopulationGraph::PopulationGraph(const life::PopulationRecord& record, QWidget* 
 int64_t PopulationGraph::GenerationAt(int x) const {
     const int64_t count = record_.Count();
     if (count <= 1 || width() <= 1) return 0;
-    const int64_t offset = (static_cast<int64_t>(std::clamp(x, 0, width() - 1)) * (count - 1) + (width() - 1) / 2) /
-                           (width() - 1);
+    const int64_t offset =
+        (static_cast<int64_t>(std::clamp(x, 0, width() - 1)) * (count - 1) + (width() - 1) / 2) / (width() - 1);
     return std::clamp<int64_t>(offset, 0, count - 1);
 }
 
@@ -46,11 +47,15 @@ void PopulationGraph::paintEvent(QPaintEvent*) {
     const double h = height() - 2;
     // One point a pixel column, of the generations counted so far.
     const auto counted = static_cast<int64_t>(figures.size());
-    const int columns = static_cast<int>(std::min<int64_t>(width(), (counted - 1) * (width() - 1) / std::max<int64_t>(1, record_.Count() - 1) + 1));
+    const int columns = static_cast<int>(
+        std::min<int64_t>(width(), (counted - 1) * (width() - 1) / std::max<int64_t>(1, record_.Count() - 1) + 1));
     std::vector<QPointF> points(std::max(columns, 1));
     const auto line = [&](auto value, QColor colour) {
         for (int x = 0; x < static_cast<int>(points.size()); ++x) {
-            const int64_t g = count == 1 ? 0 : std::min<int64_t>(counted - 1, static_cast<int64_t>(x) * (count - 1) / std::max(1, width() - 1));
+            const int64_t g =
+                count == 1
+                    ? 0
+                    : std::min<int64_t>(counted - 1, static_cast<int64_t>(x) * (count - 1) / std::max(1, width() - 1));
             points[x] = QPointF(x, 1 + h - h * value(figures[g]) / top);
         }
         painter.setPen(colour);
@@ -72,8 +77,7 @@ void PopulationGraph::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) emit generationChosen(GenerationAt(static_cast<int>(event->position().x())));
 }
 
-PopulationWindow::PopulationWindow(std::function<void(int64_t)> goTo, QWidget* parent)
-    : QWidget(parent, Qt::Tool) {
+PopulationWindow::PopulationWindow(std::function<void(int64_t)> goTo, QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("PopulationWindow"));
     setWindowTitle(QStringLiteral("Population"));
     setAccessibleName(QStringLiteral("Population"));

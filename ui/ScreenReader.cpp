@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScreenReader.h"
 
 #include <QAccessible>
@@ -29,9 +30,7 @@ public:
         s.checked = picture()->isChecked();
         return s;
     }
-    QStringList actionNames() const override {
-        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList(pressAction()) + QAccessibleWidget::actionNames(); }
     void doAction(const QString& action) override {
         if (action == pressAction())
             emit picture()->clicked();
@@ -47,7 +46,8 @@ QAccessibleInterface* AccessibleControl(const QString& className, QObject* objec
     if (className == QLatin1String("BoardSurface")) return new BoardAccessible(static_cast<BoardSurface*>(object));
     if (className == QLatin1String("PictureLabel")) return new PictureAccessible(static_cast<PictureLabel*>(object));
     // The main window is a plain widget, which Qt would present as a filler.
-    if (className == QLatin1String("TForm1")) return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    if (className == QLatin1String("TForm1"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
 }
 

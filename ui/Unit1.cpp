@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QShowEvent>
@@ -265,9 +266,9 @@ void TForm1::CreateControls() {
 
     // Tab order: Run, Step, Stop, the reset group, the counter, the speed bar,
     // the rabbit and glider pictures, the file group, the tail bar, the board.
-    QWidget* const tabOrder[] = {ButtonRun,  ButtonStep, ButtonStop,   ButtonRandom, ButtonDead,
-                                 ButtonRecall, EditIterations, TrackBar1, ImageRabbit, ImageGlider,
-                                 ButtonOpen, ButtonSave, TrackBarTail, PaintBox1};
+    QWidget* const tabOrder[] = {ButtonRun,    ButtonStep,     ButtonStop,   ButtonRandom, ButtonDead,
+                                 ButtonRecall, EditIterations, TrackBar1,    ImageRabbit,  ImageGlider,
+                                 ButtonOpen,   ButtonSave,     TrackBarTail, PaintBox1};
     for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     ButtonRun->setFocus();  // the chain no longer starts at the first control made
     DescribeControls();
@@ -374,8 +375,7 @@ void TForm1::CreateActions() {
     ActionForward = make("ActionForward", "Forward one generation", {QKeySequence(Qt::CTRL | Qt::Key_Right)});
     ActionCopy = make("ActionCopy", "Copy", CopyKeys());
     ActionPaste = make("ActionPaste", "Paste", PasteKeys());
-    ActionSavePattern =
-        make("ActionSavePattern", "Save pattern…", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    ActionSavePattern = make("ActionSavePattern", "Save pattern…", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     ActionSavePicture = make("ActionSavePicture", "Save picture…", {QKeySequence(Qt::CTRL | Qt::Key_E)});
     ActionSaveAnimation =
         make("ActionSaveAnimation", "Save animation…", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
@@ -431,8 +431,8 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 // The Menu key and Shift+F10 that no control took; the counter box has a
 // menu of its own.
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    const bool menuKey = event->key() == Qt::Key_Menu ||
-                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    const bool menuKey =
+        event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
     if (!menuKey || focusWidget() == EditIterations) return QWidget::keyPressEvent(event);
     QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos(), event->modifiers());
     contextMenuEvent(&request);

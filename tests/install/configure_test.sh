@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds the program from scratch as a machine with only a
 # compiler and Qt would, and with the tests switched off: both must succeed,
 # and the configure output must say what it left out and why.

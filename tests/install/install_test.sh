@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the built program into a temporary prefix and checks what lands
 # there, then builds the Debian package, checks its contents and metadata,
 # and starts the packaged binary.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
@@ -51,7 +52,6 @@ protected:
         QWidget* target = QApplication::focusWidget();
         QTest::keySequence(target ? target : form.get(), keys);
     }
-
 };
 
 // --- Paste reads what Open reads -------------------------------------------------
@@ -94,8 +94,7 @@ TEST_P(PastedText, BecomesTheMemoryAndIsRecalled) {
     EXPECT_TRUE(prompts.failures.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PastedText, ::testing::ValuesIn(PastedCases),
-                         life::testing::ByCaseName);
+INSTANTIATE_TEST_SUITE_P(Formats, PastedText, ::testing::ValuesIn(PastedCases), life::testing::ByCaseName);
 
 // --- Refusals ----------------------------------------------------------------------
 
@@ -123,8 +122,7 @@ const RefusedCase RefusedCases[] = {
      "the clipboard holds no text"},
     {"Prose", [](QClipboard* c) { c->setText(QStringLiteral("Hello, world")); }, "\"Hello,\""},
     {"TooFewMemoryValues", [](QClipboard* c) { c->setText(QStringLiteral("0 0 0")); }, "it ends after 3"},
-    {"AnotherRule", [](QClipboard* c) { c->setText(QStringLiteral("x = 3, y = 1, rule = B36/S23\n3o!")); },
-     "B36/S23"},
+    {"AnotherRule", [](QClipboard* c) { c->setText(QStringLiteral("x = 3, y = 1, rule = B36/S23\n3o!")); }, "B36/S23"},
     {"WiderThanTheBoard", [](QClipboard* c) { c->setText(QStringLiteral("x = 101, y = 1\n101o!")); },
      "larger than the 100 × 100 board"},
     {"BrokenPlaintext", [](QClipboard* c) { c->setText(QStringLiteral(".O.\n.X.\n")); }, "line 2: \"X\""},
@@ -158,8 +156,7 @@ TEST_P(RefusedPaste, ChangesNothingAndSaysWhy) {
     EXPECT_EQ(form->PaintBox1->image(), surface);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clipboards, RefusedPaste, ::testing::ValuesIn(RefusedCases),
-                         life::testing::ByCaseName);
+INSTANTIATE_TEST_SUITE_P(Clipboards, RefusedPaste, ::testing::ValuesIn(RefusedCases), life::testing::ByCaseName);
 
 // --- Keys wherever the focus is ---------------------------------------------------
 
@@ -205,8 +202,7 @@ TEST_P(ClipboardKey, ActsWhateverControlHasTheFocus) {
     EXPECT_TRUE(prompts.failures.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ClipboardKey, ::testing::ValuesIn(KeyCases),
-                         life::testing::ByCaseName);
+INSTANTIATE_TEST_SUITE_P(Keys, ClipboardKey, ::testing::ValuesIn(KeyCases), life::testing::ByCaseName);
 
 // The counter box is a text box like any other: with the focus it pastes
 // into its text and copies from it, and the board stays as it is.
