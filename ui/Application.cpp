@@ -4,8 +4,11 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "Translations.h"
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     Describe();
+    InstallTranslations(*this);
     // On Wayland the window's application id, which finds the desktop entry and its icon.
     setDesktopFileName(QStringLiteral(LIFE_APPLICATION_ID));
 }

@@ -171,7 +171,7 @@ void BoardSurface::focusOutEvent(QFocusEvent*) {
 }
 
 QString BoardSurface::AccessibleName() const {
-    QString name = accessibleName().isEmpty() ? QStringLiteral("Board") : accessibleName();
+    QString name = accessibleName().isEmpty() ? tr("Board") : accessibleName();
     if (hasFocus() && describeCell) name += QStringLiteral(": ") + describeCell(cursor_.x(), cursor_.y());
     return name;
 }

@@ -39,7 +39,8 @@ void SaveBoardPicture(Prompts& prompts) {
     const auto path = prompts.FileToSave();
     if (!path) return;
     if (const life::FileResult result = WriteBoardPng(*path, Board); !result)
-        prompts.ShowFailure("Save picture", "cannot save " + life::Quoted(*path) + ": " + result.Reason());
+        prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Save picture"),
+                            "cannot save " + life::Quoted(*path) + ": " + result.Reason());
 }
 
 void SaveBoardAnimation(Prompts& prompts, QWidget* owner, int delay) {
@@ -47,10 +48,10 @@ void SaveBoardAnimation(Prompts& prompts, QWidget* owner, int delay) {
     if (!path) return;
     QProgressDialog dialog(QCoreApplication::translate("Export", "Saving the animation…"),
                            QCoreApplication::translate("Export", "Cancel"), 0, 0, owner);
-    dialog.setWindowTitle(QStringLiteral("Save animation"));
+    dialog.setWindowTitle(QCoreApplication::translate("TForm1", "Save animation"));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(500);
-    dialog.setAccessibleName(QStringLiteral("Saving the animation"));
+    dialog.setAccessibleName(QCoreApplication::translate("Export", "Saving the animation"));
     const life::FileResult result =
         WriteHistoryAnimation(*path, BoardHistory, delay, [&dialog](int64_t done, int64_t total) {
             if (dialog.maximum() == 0) dialog.setMaximum(static_cast<int>(std::min<int64_t>(total, INT32_MAX)));
@@ -58,5 +59,7 @@ void SaveBoardAnimation(Prompts& prompts, QWidget* owner, int delay) {
             return !dialog.wasCanceled();
         });
     dialog.reset();
-    if (!result) prompts.ShowFailure("Save animation", "cannot save " + life::Quoted(*path) + ": " + result.Reason());
+    if (!result)
+        prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Save animation"),
+                            "cannot save " + life::Quoted(*path) + ": " + result.Reason());
 }

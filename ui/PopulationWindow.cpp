@@ -21,10 +21,10 @@ constexpr qint64 SliceNanoseconds = 500000;  // of each 16 ms frame
 PopulationGraph::PopulationGraph(const life::PopulationRecord& record, QWidget* parent)
     : QWidget(parent), record_(record) {
     setObjectName(QStringLiteral("PopulationGraph"));
-    setAccessibleName(QStringLiteral("Population graph"));
-    setAccessibleDescription(QStringLiteral(
-        "Live cells (white), births (green) and deaths (red) for each generation Back walks through; the yellow "
-        "line is the generation on screen. Click or drag to go to a generation."));
+    setAccessibleName(tr("Population graph"));
+    setAccessibleDescription(
+        tr("Live cells (white), births (green) and deaths (red) for each generation Back walks through; the yellow "
+           "line is the generation on screen. Click or drag to go to a generation."));
     setMinimumSize(200, 100);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -79,14 +79,14 @@ void PopulationGraph::mouseMoveEvent(QMouseEvent* event) {
 
 PopulationWindow::PopulationWindow(std::function<void(int64_t)> goTo, QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("PopulationWindow"));
-    setWindowTitle(QStringLiteral("Population"));
-    setAccessibleName(QStringLiteral("Population"));
-    setAccessibleDescription(QStringLiteral("The number of live cells per generation, with births and deaths"));
+    setWindowTitle(tr("Population"));
+    setAccessibleName(tr("Population"));
+    setAccessibleDescription(tr("The number of live cells per generation, with births and deaths"));
     Graph = new PopulationGraph(record_, this);
     Figures = new QLabel(this);
     Figures->setObjectName(QStringLiteral("PopulationFigures"));
-    Figures->setAccessibleName(QStringLiteral("Figures of the generation on screen"));
-    Figures->setAccessibleDescription(QStringLiteral("Its generation, live cells, births and deaths"));
+    Figures->setAccessibleName(tr("Figures of the generation on screen"));
+    Figures->setAccessibleDescription(tr("Its generation, live cells, births and deaths"));
     Figures->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Graph, 1);
@@ -111,13 +111,13 @@ void PopulationWindow::Refresh() {
     const auto& figures = record_.Figures();
     if (record_.Current() < static_cast<int64_t>(figures.size())) {
         const life::PopulationFigures now = figures[record_.Current()];
-        Figures->setText(QStringLiteral("Generation %1: %2 alive, %3 born, %4 died")
+        Figures->setText(tr("Generation %1: %2 alive, %3 born, %4 died")
                              .arg(Board.IterationCount)
                              .arg(now.alive)
                              .arg(now.born)
                              .arg(now.died));
     } else {
-        Figures->setText(QStringLiteral("Generation %1: counting…").arg(Board.IterationCount));
+        Figures->setText(tr("Generation %1: counting…").arg(Board.IterationCount));
     }
     Graph->update();
 }

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -47,6 +48,7 @@ std::optional<std::string> DialogPrompts::FileToOpen() { return ChooseFile(openD
 std::optional<std::string> DialogPrompts::FileToSave() { return ChooseFile(saveDialog_); }
 
 void DialogPrompts::ShowFailure(const std::string& title, const std::string& reason) {
-    QMessageBox::warning(owner_, QString::fromStdString(title), QString::fromLocal8Bit(reason));
+    // Titles name actions, which the window's own translation knows.
+    QMessageBox::warning(owner_, QCoreApplication::translate("TForm1", title.c_str()), QString::fromLocal8Bit(reason));
     ReturnKeyboard(owner_);
 }

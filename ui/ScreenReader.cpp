@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include "AnnouncementPace.h"
@@ -96,10 +97,17 @@ QString DescribeCell(const life::BoardState& board, int x, int y) {
     int population = 0;
     for (const auto& column : board.CurrentGrid)
         for (int32_t cell : column) population += cell == alive;
-    const QString state = value == alive ? QStringLiteral("alive")
-                          : value == 0   ? QStringLiteral("dead")
-                                         : QStringLiteral("fading, %1 of %2 left").arg(value).arg(board.TailLength);
-    return QStringLiteral("%1, %2, %3; population %4").arg(x).arg(y).arg(state).arg(population);
+    const auto text = [](const char* source) { return QCoreApplication::translate("BoardSurface", source); };
+    const QString state =
+        value == alive ? text(QT_TRANSLATE_NOOP("BoardSurface", "alive"))
+        : value == 0
+            ? text(QT_TRANSLATE_NOOP("BoardSurface", "dead"))
+            : text(QT_TRANSLATE_NOOP("BoardSurface", "fading, %1 of %2 left")).arg(value).arg(board.TailLength);
+    return text(QT_TRANSLATE_NOOP("BoardSurface", "%1, %2, %3; population %4"))
+        .arg(x)
+        .arg(y)
+        .arg(state)
+        .arg(population);
 }
 
 void SetTextPaced(QLineEdit* edit, const QString& text) {

@@ -44,8 +44,8 @@ bool generationStartsGroup = true;
 const QColor PanelColour(255, 128, 64);      // 0x4080FF
 const QColor SelectedColour(244, 227, 162);  // 0xA2E3F4
 
-const char* const WindowCaption =
-    " Conway's Game of Life - Veltrane -  with memory, save and open - Version 19 - 14 September 2009";
+const char* const WindowCaption = QT_TRANSLATE_NOOP(
+    "TForm1", " Conway's Game of Life - Veltrane -  with memory, save and open - Version 19 - 14 September 2009");
 
 void SetColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -53,8 +53,8 @@ void SetColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
-QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent, int left, int top, int width) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+QPushButton* MakeButton(const char* name, const QString& caption, QWidget* parent, int left, int top, int width) {
+    auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, top, width, 25);
     // Return and Enter press the focused button, as Space does; outside a
@@ -64,8 +64,8 @@ QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent, 
 }
 
 // Labels keep their left and top and take the width their caption needs.
-QLabel* MakeLabel(const char* name, const char* caption, QWidget* parent, int left, int top, int height) {
-    auto* label = new QLabel(QString::fromLatin1(caption), parent);
+QLabel* MakeLabel(const char* name, const QString& caption, QWidget* parent, int left, int top, int height) {
+    auto* label = new QLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->move(left, top);
     label->adjustSize();
@@ -84,8 +84,8 @@ QSlider* MakeTrackBar(const char* name, QWidget* parent, QRect geometry, int pos
     return bar;
 }
 
-QGroupBox* MakeGroupBox(const char* name, const char* caption, QWidget* parent, QRect geometry) {
-    auto* box = new QGroupBox(QString::fromLatin1(caption), parent);
+QGroupBox* MakeGroupBox(const char* name, const QString& caption, QWidget* parent, QRect geometry) {
+    auto* box = new QGroupBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(geometry);
     return box;
@@ -205,7 +205,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Form1 = this;
     InstallAccessibleControls();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromLatin1(WindowCaption));
+    setWindowTitle(tr(WindowCaption));
     setWindowIcon(QIcon(QStringLiteral(":/icon.bmp")));
     // Where the face is missing, one with its metrics keeps every caption whole.
     QFont font;
@@ -232,32 +232,32 @@ void TForm1::CreateControls() {
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
     PaintBox1->setGeometry(16, 16, life::BoardPixels, life::BoardPixels);
 
-    ButtonRun = MakeButton("ButtonRun", "Run", this, 533, 24, 60);
-    ButtonStep = MakeButton("ButtonStep", "Step", this, 533, 55, 60);
-    ButtonStop = MakeButton("ButtonStop", "Stop", this, 533, 86, 60);
-    Label1 = MakeLabel("Label1", "Frames", this, 610, 40, 13);
+    ButtonRun = MakeButton("ButtonRun", tr("Run"), this, 533, 24, 60);
+    ButtonStep = MakeButton("ButtonStep", tr("Step"), this, 533, 55, 60);
+    ButtonStop = MakeButton("ButtonStop", tr("Stop"), this, 533, 86, 60);
+    Label1 = MakeLabel("Label1", tr("Frames"), this, 610, 40, 13);
     EditIterations = new QLineEdit(QStringLiteral(" 0"), this);
     EditIterations->setObjectName(QStringLiteral("EditIterations"));
     EditIterations->setGeometry(600, 56, 57, 21);
-    Label4 = MakeLabel("Label4", "Short - Tail Length - Long", this, 533, 128, 13);
+    Label4 = MakeLabel("Label4", tr("Short - Tail Length - Long"), this, 533, 128, 13);
     TrackBarTail = MakeTrackBar("TrackBarTail", this, {532, 147, 130, 28}, Board.TailLength, 10);
-    Label2 = MakeLabel("Label2", "Fast", this, 533, 200, 13);
+    Label2 = MakeLabel("Label2", tr("Fast"), this, 533, 200, 13);
     TrackBar1 = MakeTrackBar("TrackBar1", this, {557, 197, 79, 21}, Board.StepDelay, 25);
-    Label3 = MakeLabel("Label3", "Slow", this, 639, 200, 13);
+    Label3 = MakeLabel("Label3", tr("Slow"), this, 639, 200, 13);
 
-    GroupBoxReset = MakeGroupBox("GroupBoxReset", " Reset ", this, {531, 224, 131, 116});
-    ButtonRandom = MakeButton("ButtonRandom", "Random", GroupBoxReset, 32, 16, 75);
-    ButtonDead = MakeButton("ButtonDead", "Dead", GroupBoxReset, 32, 48, 75);
-    ButtonRecall = MakeButton("ButtonRecall", "Recall", GroupBoxReset, 32, 79, 75);
+    GroupBoxReset = MakeGroupBox("GroupBoxReset", tr(" Reset "), this, {531, 224, 131, 116});
+    ButtonRandom = MakeButton("ButtonRandom", tr("Random"), GroupBoxReset, 32, 16, 75);
+    ButtonDead = MakeButton("ButtonDead", tr("Dead"), GroupBoxReset, 32, 48, 75);
+    ButtonRecall = MakeButton("ButtonRecall", tr("Recall"), GroupBoxReset, 32, 79, 75);
 
     PanelGider = MakePanel("PanelGider", this, 533, 355);
     ImageGlider = MakePicture("ImageGlider", ":/glider.bmp", PanelGider);
     PanelRabbits = MakePanel("PanelRabbits", this, 602, 355);
     ImageRabbit = MakePicture("ImageRabbit", ":/rabbit.bmp", PanelRabbits);
 
-    GroupBox1 = MakeGroupBox("GroupBox1", " File ", this, {533, 430, 129, 84});
-    ButtonOpen = MakeButton("ButtonOpen", "Open", GroupBox1, 30, 17, 75);
-    ButtonSave = MakeButton("ButtonSave", "Save", GroupBox1, 30, 48, 75);
+    GroupBox1 = MakeGroupBox("GroupBox1", tr(" File "), this, {533, 430, 129, 84});
+    ButtonOpen = MakeButton("ButtonOpen", tr("Open"), GroupBox1, 30, 17, 75);
+    ButtonSave = MakeButton("ButtonSave", tr("Save"), GroupBox1, 30, 48, 75);
 
     OpenDialog1 = MakeFileDialog("OpenDialog1", QFileDialog::AcceptOpen, this);
     SaveDialog1 = MakeFileDialog("SaveDialog1", QFileDialog::AcceptSave, this);
@@ -291,33 +291,36 @@ void TForm1::DescribeControls() {
         const char* description;
     };
     const Description descriptions[] = {
-        {PaintBox1, "Board",
-         "100 by 100 cells. Left click flips a cell, dragging draws; right or middle click stamps the selected "
-         "pattern. From the keyboard: arrows move the cursor, Shift ten cells; Space flips, Return stamps"},
-        {ButtonRun, nullptr, "Runs generation after generation until Stop"},
-        {ButtonStep, nullptr, "Computes one generation and ends a run"},
-        {ButtonStop, nullptr, "Ends the run"},
-        {EditIterations, "Generation counter", "Generations since the last reset"},
-        {TrackBarTail, "Tail length", "Generations a dead cell takes to fade out, 0 to 100"},
-        {TrackBar1, "Step delay", "Milliseconds to wait after each generation, fast 0 to slow 100"},
-        {GroupBoxReset, "Reset", "Resets the board"},
-        {ButtonRandom, nullptr, "Fills the board at random, about half alive"},
-        {ButtonDead, nullptr, "Clears the board"},
-        {ButtonRecall, nullptr, "Brings back the start pattern of the last run"},
-        {PanelGider, "Glider pattern", nullptr},
-        {ImageGlider, "Glider", "Selects the glider for stamping with the right mouse button"},
-        {PanelRabbits, "Rabbits pattern", nullptr},
-        {ImageRabbit, "Rabbits", "Selects the rabbits for stamping with the right mouse button"},
-        {GroupBox1, "File", "Saves or opens the start pattern"},
-        {ButtonOpen, nullptr, "Opens a saved start pattern or a pattern file and recalls it"},
-        {ButtonSave, nullptr, "Saves the start pattern of the last run to a file"},
+        {PaintBox1, QT_TR_NOOP("Board"),
+         QT_TR_NOOP("100 by 100 cells. Left click flips a cell, dragging draws; right or middle click stamps the "
+                    "selected pattern. From the keyboard: arrows move the cursor, Shift ten cells; Space flips, "
+                    "Return stamps")},
+        {ButtonRun, nullptr, QT_TR_NOOP("Runs generation after generation until Stop")},
+        {ButtonStep, nullptr, QT_TR_NOOP("Computes one generation and ends a run")},
+        {ButtonStop, nullptr, QT_TR_NOOP("Ends the run")},
+        {EditIterations, QT_TR_NOOP("Generation counter"), QT_TR_NOOP("Generations since the last reset")},
+        {TrackBarTail, QT_TR_NOOP("Tail length"), QT_TR_NOOP("Generations a dead cell takes to fade out, 0 to 100")},
+        {TrackBar1, QT_TR_NOOP("Step delay"),
+         QT_TR_NOOP("Milliseconds to wait after each generation, fast 0 to slow 100")},
+        {GroupBoxReset, QT_TR_NOOP("Reset"), QT_TR_NOOP("Resets the board")},
+        {ButtonRandom, nullptr, QT_TR_NOOP("Fills the board at random, about half alive")},
+        {ButtonDead, nullptr, QT_TR_NOOP("Clears the board")},
+        {ButtonRecall, nullptr, QT_TR_NOOP("Brings back the start pattern of the last run")},
+        {PanelGider, QT_TR_NOOP("Glider pattern"), nullptr},
+        {ImageGlider, QT_TR_NOOP("Glider"), QT_TR_NOOP("Selects the glider for stamping with the right mouse button")},
+        {PanelRabbits, QT_TR_NOOP("Rabbits pattern"), nullptr},
+        {ImageRabbit, QT_TR_NOOP("Rabbits"),
+         QT_TR_NOOP("Selects the rabbits for stamping with the right mouse button")},
+        {GroupBox1, QT_TR_NOOP("File"), QT_TR_NOOP("Saves or opens the start pattern")},
+        {ButtonOpen, nullptr, QT_TR_NOOP("Opens a saved start pattern or a pattern file and recalls it")},
+        {ButtonSave, nullptr, QT_TR_NOOP("Saves the start pattern of the last run to a file")},
     };
     for (const Description& d : descriptions) {
-        if (d.name) d.control->setAccessibleName(QString::fromLatin1(d.name));
-        if (d.description) d.control->setAccessibleDescription(QString::fromLatin1(d.description));
+        if (d.name) d.control->setAccessibleName(tr(d.name));
+        if (d.description) d.control->setAccessibleDescription(tr(d.description));
         // A tooltip on the board would hide cells while one draws.
         if (d.description && d.control != PaintBox1 && qobject_cast<QGroupBox*>(d.control) == nullptr) {
-            QString tip = QString::fromLatin1(d.description);
+            QString tip = tr(d.description);
             if (auto* button = qobject_cast<QAbstractButton*>(d.control); button && !button->shortcut().isEmpty())
                 tip += QStringLiteral(" (%1)").arg(button->shortcut().toString(QKeySequence::NativeText));
             d.control->setToolTip(tip);
@@ -361,24 +364,25 @@ void TForm1::ConnectEvents() {
 
 // Window-wide keys; a text box with the focus keeps those it edits with.
 void TForm1::CreateActions() {
-    const auto make = [this](const char* name, const char* text, const QList<QKeySequence>& keys) {
-        auto* action = new QAction(QString::fromUtf8(text), this);
+    const auto make = [this](const char* name, const QString& text, const QList<QKeySequence>& keys) {
+        auto* action = new QAction(text, this);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcuts(keys);
         addAction(action);
         return action;
     };
-    ActionUndo = make("ActionUndo", "Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    ActionRedo = make("ActionRedo", "Redo",
+    ActionUndo = make("ActionUndo", tr("Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    ActionRedo = make("ActionRedo", tr("Redo"),
                       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    ActionBack = make("ActionBack", "Back one generation", {QKeySequence(Qt::CTRL | Qt::Key_Left)});
-    ActionForward = make("ActionForward", "Forward one generation", {QKeySequence(Qt::CTRL | Qt::Key_Right)});
-    ActionCopy = make("ActionCopy", "Copy", CopyKeys());
-    ActionPaste = make("ActionPaste", "Paste", PasteKeys());
-    ActionSavePattern = make("ActionSavePattern", "Save pattern…", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
-    ActionSavePicture = make("ActionSavePicture", "Save picture…", {QKeySequence(Qt::CTRL | Qt::Key_E)});
+    ActionBack = make("ActionBack", tr("Back one generation"), {QKeySequence(Qt::CTRL | Qt::Key_Left)});
+    ActionForward = make("ActionForward", tr("Forward one generation"), {QKeySequence(Qt::CTRL | Qt::Key_Right)});
+    ActionCopy = make("ActionCopy", tr("Copy"), CopyKeys());
+    ActionPaste = make("ActionPaste", tr("Paste"), PasteKeys());
+    ActionSavePattern =
+        make("ActionSavePattern", tr("Save pattern…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    ActionSavePicture = make("ActionSavePicture", tr("Save picture…"), {QKeySequence(Qt::CTRL | Qt::Key_E)});
     ActionSaveAnimation =
-        make("ActionSaveAnimation", "Save animation…", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
+        make("ActionSaveAnimation", tr("Save animation…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
     ContextMenu = new QMenu(this);
     ContextMenu->setObjectName(QStringLiteral("ContextMenu"));
     ContextMenu->addActions({ActionUndo, ActionRedo});
@@ -388,7 +392,7 @@ void TForm1::CreateActions() {
     ContextMenu->addActions({ActionCopy, ActionPaste});
     ContextMenu->addSeparator();
     ContextMenu->addActions({ActionSavePattern, ActionSavePicture, ActionSaveAnimation});
-    ActionPopulation = make("ActionPopulation", "Population", {QKeySequence(Qt::CTRL | Qt::Key_G)});
+    ActionPopulation = make("ActionPopulation", tr("Population"), {QKeySequence(Qt::CTRL | Qt::Key_G)});
     ActionPopulation->setCheckable(true);
     Population = new PopulationWindow(
         [](int64_t offset) {
@@ -611,14 +615,14 @@ void SaveMemoryFile(Prompts& prompts) {
     const auto path = prompts.FileToSave();
     if (!path) return;
     const life::FileResult result = life::WriteMemoryFile(*path, Board.MemoryGrid);
-    if (!result) prompts.ShowFailure("Save", result.Reason());
+    if (!result) prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Save"), result.Reason());
 }
 
 void SavePatternFile(Prompts& prompts) {
     const auto path = prompts.FileToSave();
     if (!path) return;
     const life::FileResult result = life::WriteRleFile(*path, Board.CurrentGrid, Board.AliveValue());
-    if (!result) prompts.ShowFailure("Save pattern", result.Reason());
+    if (!result) prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Save pattern"), result.Reason());
 }
 
 void OpenMemoryFile(Prompts& prompts) {
@@ -632,7 +636,7 @@ bool OpenBoardFile(Prompts& prompts, const std::string& path) {
     // memory, the board and the counter as they were.
     const life::FileResult result = life::LoadBoardFile(path, Board.AliveValue(), Board.MemoryGrid);
     if (!result) {
-        prompts.ShowFailure("Open", result.Reason());
+        prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Open"), result.Reason());
         return false;
     }
     ResetBoard(life::ResetRecall);
@@ -642,7 +646,7 @@ bool OpenBoardFile(Prompts& prompts, const std::string& path) {
 bool PasteBoard(Prompts& prompts) {
     const life::FileResult result = ReadClipboardGrid(Board.AliveValue(), Board.MemoryGrid);
     if (!result) {
-        prompts.ShowFailure("Paste", result.Reason());
+        prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Paste"), result.Reason());
         return false;
     }
     ResetBoard(life::ResetRecall);
