@@ -26,8 +26,8 @@ const CaptionRow GermanCaptions[] = {
     {"ButtonStop", "Halt"},
     {"Label1", "Bilder"},
     {"Label4", "Kurz - Schweiflänge - Lang"},
-    {"Label2", "Schnell"},
-    {"Label3", "Langsam"},
+    {"Label2", "Flott"},
+    {"Label3", "Träge"},
     {"GroupBoxReset", " Zurücksetzen "},
     {"ButtonRandom", "Zufall"},
     {"ButtonDead", "Leer"},
@@ -48,11 +48,16 @@ TEST_F(GermanWindow, ControlsHaveGermanCaptionsThatFit) {
         ASSERT_NE(w, nullptr);
         const QString caption = CaptionOf(w);
         EXPECT_EQ(caption, QString::fromUtf8(row.caption));
-        // The window keeps its fixed layout: a longer word must still fit its control and the window.
+        // The window keeps its fixed layout: a longer word must still fit its control, stay clear of the
+        // controls beside it and inside the window.
         EXPECT_LE(w->fontMetrics().horizontalAdvance(caption.trimmed()), w->width());
         EXPECT_LE(w->mapTo(form.get(), QPoint(w->width(), 0)).x(), form->width());
+        for (QWidget* other : w->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (other != w && !other->isWindow() && other->isVisible())
+                EXPECT_FALSE(w->geometry().intersects(other->geometry())) << other->objectName().toStdString();
     }
-    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral(" Conways Spiel des Lebens"))) << form->windowTitle();
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral(" Conways Spiel des Lebens")))
+        << form->windowTitle().toStdString();
 }
 
 TEST_F(GermanWindow, MenuDescriptionsAndScreenReaderTextsAreGerman) {

@@ -178,11 +178,11 @@
     </message>
     <message>
         <source>Fast</source>
-        <translation>Schnell</translation>
+        <translation>Flott</translation>
     </message>
     <message>
         <source>Slow</source>
-        <translation>Langsam</translation>
+        <translation>Träge</translation>
     </message>
     <message>
         <source> Reset </source>
