@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIF encoding of a random board at T = 50, 500 frames, against ImageMagick
 // assembling the same frames (`convert -layers Optimize`), in one run: frames
 // per second and file size of each. The frames reach ImageMagick as PNG files,
@@ -110,17 +111,18 @@ int main() {
     // frames need at 16 bits a channel; a policy of its own raises the caps.
     {
         std::FILE* policy = std::fopen((folder / "policy.xml").c_str(), "w");
-        std::fputs("<policymap>\n"
-                   "  <policy domain=\"resource\" name=\"memory\" value=\"4GiB\"/>\n"
-                   "  <policy domain=\"resource\" name=\"map\" value=\"4GiB\"/>\n"
-                   "  <policy domain=\"resource\" name=\"area\" value=\"1GP\"/>\n"
-                   "  <policy domain=\"resource\" name=\"disk\" value=\"8GiB\"/>\n"
-                   "</policymap>\n",
-                   policy);
+        std::fputs(
+            "<policymap>\n"
+            "  <policy domain=\"resource\" name=\"memory\" value=\"4GiB\"/>\n"
+            "  <policy domain=\"resource\" name=\"map\" value=\"4GiB\"/>\n"
+            "  <policy domain=\"resource\" name=\"area\" value=\"1GP\"/>\n"
+            "  <policy domain=\"resource\" name=\"disk\" value=\"8GiB\"/>\n"
+            "</policymap>\n",
+            policy);
         std::fclose(policy);
     }
-    const std::string command = "MAGICK_CONFIGURE_PATH='" + folder.string() + "' convert -delay 5 -loop 0 '" + (folder / "frame-*.png").string() +
-                                "' -layers Optimize '" + theirs + "'";
+    const std::string command = "MAGICK_CONFIGURE_PATH='" + folder.string() + "' convert -delay 5 -loop 0 '" +
+                                (folder / "frame-*.png").string() + "' -layers Optimize '" + theirs + "'";
     std::vector<double> magick;
     for (int repetition = 0; repetition < MagickRepetitions; ++repetition) {
         const auto began = Clock::now();
@@ -136,12 +138,11 @@ int main() {
     std::filesystem::remove_all(folder);
 
     const double ourFps = Frames / Median(ours), theirFps = Frames / Median(magick);
-    std::printf("GIF of a random board at T = 50, %d frames of 500 x 500 (medians of %d runs, and %d of ImageMagick)\n", Frames,
-                Repetitions, MagickRepetitions);
+    std::printf("GIF of a random board at T = 50, %d frames of 500 x 500 (medians of %d runs, and %d of ImageMagick)\n",
+                Frames, Repetitions, MagickRepetitions);
     std::printf("  %-34s %10s %12s\n", "", "frames/s", "bytes");
     std::printf("  %-34s %10.0f %12zu\n", "ours (giflib)", ourFps, ourBytes);
-    std::printf("  %-34s %10.1f %12ju\n", "ImageMagick -layers Optimize", theirFps,
-                static_cast<uintmax_t>(theirBytes));
+    std::printf("  %-34s %10.1f %12ju\n", "ImageMagick -layers Optimize", theirFps, static_cast<uintmax_t>(theirBytes));
     std::printf("  ours against ImageMagick: %.1fx the frames/s, %.2fx the size\n", ourFps / theirFps,
                 static_cast<double>(ourBytes) / static_cast<double>(theirBytes));
     return 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the history costs: one Back, Undo or Redo (the whole state restored,
 // without the screen), a generation with and without recording, and the
 // bytes a run of a million generations holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board rule and the painters in isolation, and the soup runner that
 // bench/bgolly_compare times against bgolly.
 //
@@ -153,10 +154,11 @@ void TimeOverRing(benchmark::State& state, const Scenario& scenario, const Step&
         for (auto& cell : column) ++cell;
 }
 
+[[gnu::noinline]]
 #if defined(__x86_64__)
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "arch=x86-64-v2", "default")))
 #endif
-[[gnu::noinline]] void IncrementCellsCloned(CellGrid& grid) {
+void IncrementCellsCloned(CellGrid& grid) {
     for (auto& column : grid)
         for (auto& cell : column) ++cell;
 }
@@ -204,8 +206,8 @@ double Median(std::vector<double> values) {
 // keeps drawing into one image. The counter is the median time of a paint
 // at scale 2 over four times that at scale 1: its cost per device pixel
 // relative to scale 1.
-void ComparePerDevicePixel(benchmark::State& state, const Scenario& scenario,
-                           void (*paint)(Canvas&, const BoardState&), bool computeFirst) {
+void ComparePerDevicePixel(benchmark::State& state, const Scenario& scenario, void (*paint)(Canvas&, const BoardState&),
+                           bool computeFirst) {
     const Ring ring = scenario.make();
     BoardState board;
     board.TailLength = board.PreviousTailLength = scenario.tail;
@@ -235,8 +237,8 @@ void ComparePerDevicePixel(benchmark::State& state, const Scenario& scenario,
 
 void RegisterAll() {
     for (const Scenario* scenario : {&RandomT50(), &RandomT0(), &StillLifesT50()}) {
-        for (auto [side, compute] : {std::pair{"fast", &ComputeNextGeneration},
-                                     std::pair{"reference", &ComputeNextGenerationReference}}) {
+        for (auto [side, compute] :
+             {std::pair{"fast", &ComputeNextGeneration}, std::pair{"reference", &ComputeNextGenerationReference}}) {
             const std::string name = std::string("Compute/") + scenario->name + "/" + side;
             benchmark::RegisterBenchmark(name.c_str(), [scenario, compute = compute](benchmark::State& state) {
                 TimeOverRing(state, *scenario, compute);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generations per second of the real run loop in the real window at delay 0,
 // from a fresh random board at tail 50, with the frames that reached the
 // screen beside it; and the same with the Population window open, side by
@@ -9,8 +10,8 @@
 #include <QTimer>
 
 #include "Application.h"
-#include "Random.h"
 #include "PopulationWindow.h"
+#include "Random.h"
 #include "Unit1.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Edits.h"
 
 #include <span>
@@ -10,8 +11,7 @@ namespace {
 using Offset = std::pair<int, int>;
 
 constexpr Offset GliderOffsets[] = {{0, -1}, {0, 0}, {0, 1}, {1, -1}, {2, 0}};
-constexpr Offset RabbitsOffsets[] = {{-3, -1}, {1, -1}, {2, -1}, {3, -1}, {-3, 0},
-                                     {-2, 0},  {-1, 0}, {2, 0},  {-2, 1}};
+constexpr Offset RabbitsOffsets[] = {{-3, -1}, {1, -1}, {2, -1}, {3, -1}, {-3, 0}, {-2, 0}, {-1, 0}, {2, 0}, {-2, 1}};
 
 std::span<const Offset> PatternOffsets(int32_t pattern) {
     switch (pattern) {
@@ -29,14 +29,12 @@ void ToggleCell(BoardState& board, int x, int y) {
 }
 
 bool InsideStampBounds(int x, int y) {
-    return x >= StampMargin && x <= GridSize - StampMargin && y >= StampMargin &&
-           y <= GridSize - StampMargin;
+    return x >= StampMargin && x <= GridSize - StampMargin && y >= StampMargin && y <= GridSize - StampMargin;
 }
 
 void StampPattern(BoardState& board, int x, int y) {
     if (!InsideStampBounds(x, y)) return;
-    for (auto [dx, dy] : PatternOffsets(board.SelectedPattern))
-        board.CurrentGrid[x + dx][y + dy] = board.AliveValue();
+    for (auto [dx, dy] : PatternOffsets(board.SelectedPattern)) board.CurrentGrid[x + dx][y + dy] = board.AliveValue();
 }
 
 void ChangeTailLength(BoardState& board, int32_t tailLength) {

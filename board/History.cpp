@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "History.h"
 
 #include <algorithm>
@@ -127,8 +128,7 @@ struct History::Segment {
     std::vector<int64_t> groupStarts;
 
     size_t Bookkeeping() const {
-        return sizeof(Segment) + keyframes.size() * sizeof(keyframes[0]) +
-               groupStarts.capacity() * sizeof(int64_t);
+        return sizeof(Segment) + keyframes.size() * sizeof(keyframes[0]) + groupStarts.capacity() * sizeof(int64_t);
     }
 };
 
@@ -280,9 +280,8 @@ void History::RecordGeneration(const BoardState& board, bool startsGroup) {
     Segment& segment = *segments_[at_.segment];
     if (segment.generations == 0) {
         const HistoryState& base = segment.base;
-        segment.generationMemory = base.memory->Equals(board.MemoryGrid)
-                                       ? base.memory
-                                       : MakeBlob(board.MemoryGrid, base.memory, blobBytes_);
+        segment.generationMemory =
+            base.memory->Equals(board.MemoryGrid) ? base.memory : MakeBlob(board.MemoryGrid, base.memory, blobBytes_);
     }
     const int64_t generation = ++segment.generations;
     if (startsGroup || generation == 1) segment.groupStarts.push_back(generation);
@@ -331,8 +330,8 @@ bool History::Undo(BoardState& board) {
 bool History::Redo(BoardState& board) {
     if (!CanRedo()) return false;
     const Segment& segment = *segments_[at_.segment];
-    const Position next = at_.generation < segment.generations ? Position{at_.segment, at_.generation + 1}
-                                                                : Position{at_.segment + 1, 0};
+    const Position next =
+        at_.generation < segment.generations ? Position{at_.segment, at_.generation + 1} : Position{at_.segment + 1, 0};
     Restore(GroupEnd(next), board);
     return true;
 }

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Arm Linux with Debian's cross compilers
 # (g++-aarch64-linux-gnu); tests run under qemu-user.
 set(CMAKE_SYSTEM_NAME Linux)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PixelCanvas.h"
 
 #include <algorithm>
@@ -36,7 +37,8 @@ void FillScaledSquare(uint32_t* corner, int stride, int scale, uint32_t colour) 
         case 2: FillSquare<2 * CellPixels>(corner, stride, colour); break;
         case 3: FillSquare<3 * CellPixels>(corner, stride, colour); break;
         default:
-            for (int y = 0; y < CellPixels * scale; ++y, corner += stride) std::fill_n(corner, CellPixels * scale, colour);
+            for (int y = 0; y < CellPixels * scale; ++y, corner += stride)
+                std::fill_n(corner, CellPixels * scale, colour);
     }
 }
 
@@ -54,7 +56,10 @@ void PixelCanvas::Fill(int x1, int y1, int x2, int y2, uint32_t argb) {
 
 void PixelCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     // Out of line, so that the common case needs no stack frame.
+    // clang-format 14 reads the attribute after the parameters as a multiplication.
+    // clang-format off
     constexpr auto anyRectangle = [](PixelCanvas& self, int x1, int y1, int x2, int y2) __attribute__((noinline)) {
+        // clang-format on
         if (x2 <= x1 || y2 <= y1) return;
         // Far outside the buffer a coordinate times the scale would overflow;
         // any value past the edge clips alike.
@@ -66,7 +71,9 @@ void PixelCanvas::Rectangle(int x1, int y1, int x2, int y2) {
             self.Fill(scaled(x1 + 1), scaled(y1 + 1), scaled(x2 - 1), scaled(y2 - 1), self.brush_);
     };
     // Above scale 1, out of line too, for the same reason.
+    // clang-format off
     constexpr auto scaledSquare = [](PixelCanvas& self, int x1, int y1, int x2, int y2) __attribute__((noinline)) {
+        // clang-format on
         const int s = self.scale_;
         FillScaledSquare(self.pixels_ + y1 * s * self.stride_ + x1 * s, self.stride_, s, self.brush_);
         Grow(self.dirty_, x1 * s, y1 * s, x2 * s, y2 * s);

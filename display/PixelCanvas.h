@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -8,9 +9,7 @@ namespace life {
 
 // A buffer pixel, in the layout of a 32-bit RGB image: 0xFFRRGGBB, red
 // above blue, the other way round from a Colour's 0xBBGGRR.
-constexpr uint32_t ToArgb(Colour c) {
-    return 0xFF000000u | RedOf(c) << 16 | GreenOf(c) << 8 | BlueOf(c);
-}
+constexpr uint32_t ToArgb(Colour c) { return 0xFF000000u | RedOf(c) << 16 | GreenOf(c) << 8 | BlueOf(c); }
 
 // A canvas over a caller-owned buffer of 32-bit pixels. Drawing outside the
 // buffer is clipped. Remembers the bounding box drawn since the last

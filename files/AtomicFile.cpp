@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtomicFile.h"
 
 #include "QuotedText.h"
@@ -71,8 +72,7 @@ FileResult AtomicFile::Create(const std::string& path) {
     if (fd_ < 0) {
         const int error = errno;
         temp_.clear();
-        return FileResult::Failure("cannot create a file in the folder " + Quoted(folder_) + ": " +
-                                   SystemError(error));
+        return FileResult::Failure("cannot create a file in the folder " + Quoted(folder_) + ": " + SystemError(error));
     }
     path_ = path;
     // Best effort: some file systems refuse modes, and that is no reason to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BoardFile.h"
 
 #include <algorithm>
@@ -61,8 +62,10 @@ RunsLine FirstLineOfRuns(std::string_view content) {
     bool symbol = false, afterDigit = false;
     for (const char c : content) {
         if (c == '\n' || c == '\r' || c == '!') return {symbol && !afterDigit, true};
-        if (c == 'b' || c == 'o' || c == '$') symbol = true;
-        else if (!IsDigit(c) && !(IsBlank(c) && !afterDigit)) return {false, true};
+        if (c == 'b' || c == 'o' || c == '$')
+            symbol = true;
+        else if (!IsDigit(c) && !(IsBlank(c) && !afterDigit))
+            return {false, true};
         afterDigit = IsDigit(c);
     }
     return {symbol && !afterDigit, false};
@@ -85,8 +88,7 @@ FileResult AsMemory(std::string_view text, FileResult result) {
     if (result || StartsLikeMemory(text)) return result;
     return FileResult::Failure("it is neither a saved board (" + std::to_string(GridSize) + " lines of " +
                                std::to_string(GridSize) +
-                               " numbers) nor a pattern file (RLE, plaintext, Life 1.05 or 1.06): " +
-                               result.Reason());
+                               " numbers) nor a pattern file (RLE, plaintext, Life 1.05 or 1.06): " + result.Reason());
 }
 
 }  // namespace
@@ -99,15 +101,12 @@ FileKind DetectFileKind(std::string_view text) {
     switch (content[0]) {
         case '#':
         case 'x':
-        case 'X':
-            return FileKind::Rle;
+        case 'X': return FileKind::Rle;
         case '!':
         case '.':
         case 'O':
-        case '*':
-            return FileKind::Plaintext;
-        default:
-            return FirstLineOfRuns(content).runs ? FileKind::Rle : FileKind::Memory;
+        case '*': return FileKind::Plaintext;
+        default: return FirstLineOfRuns(content).runs ? FileKind::Rle : FileKind::Memory;
     }
 }
 

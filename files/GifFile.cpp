@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GifFile.h"
 
 #include <gif_lib.h>
@@ -160,8 +161,7 @@ struct GifEncoder::State {
             const uint32_t* row = frame.pixels + y * frame.stride + box.left;
             GifPixelType* indexRow = out - box.width;
             for (int x = box.width - 2; x >= 0; --x)
-                if (indexRow[x] == transparent && indexRow[x + 1] != transparent &&
-                    ((row[x] ^ row[x + 1]) & Rgb) == 0)
+                if (indexRow[x] == transparent && indexRow[x + 1] != transparent && ((row[x] ^ row[x + 1]) & Rgb) == 0)
                     indexRow[x] = indexRow[x + 1];
         }
         return true;
@@ -317,7 +317,8 @@ FileResult GifEncoder::End() {
     if (!state_ || state_->gif == nullptr) return FileResult::Failure("the GIF was not begun");
     const int error = state_->Close();
     state_.reset();
-    if (error != D_GIF_SUCCEEDED) return FileResult::Failure(std::string("finishing the GIF failed: ") + GifErrorString(error));
+    if (error != D_GIF_SUCCEEDED)
+        return FileResult::Failure(std::string("finishing the GIF failed: ") + GifErrorString(error));
     return FileResult::Success();
 }
 

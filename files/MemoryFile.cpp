@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "MemoryFile.h"
 
 #include <charconv>
@@ -73,8 +74,7 @@ void MemoryValueParser::TakeTokenByte(char c) {
     if (tokenStart_.size() <= QuoteLimit) tokenStart_ += c;
     if (c >= '0' && c <= '9') {
         ++digits_;
-        if (magnitude_ <= MaxNegativeMagnitude)
-            magnitude_ = magnitude_ * 10 + static_cast<uint64_t>(c - '0');
+        if (magnitude_ <= MaxNegativeMagnitude) magnitude_ = magnitude_ * 10 + static_cast<uint64_t>(c - '0');
     } else if (tokenLength_ == 1 && (c == '+' || c == '-')) {
         negative_ = c == '-';
     } else {
@@ -89,8 +89,7 @@ void MemoryValueParser::EndToken() {
     if (notANumber_ || digits_ == 0) return Reject("is not a number");
     if (magnitude_ > (negative_ ? MaxNegativeMagnitude : MaxPositiveMagnitude))
         return Reject("is outside the 32-bit range -2147483648 to 2147483647");
-    const int64_t value =
-        negative_ ? -static_cast<int64_t>(magnitude_) : static_cast<int64_t>(magnitude_);
+    const int64_t value = negative_ ? -static_cast<int64_t>(magnitude_) : static_cast<int64_t>(magnitude_);
     values_[count_ / GridSize][count_ % GridSize] = static_cast<int32_t>(value);
     lastValueLine_ = line_;
     if (++count_ == MemoryValueCount) finished_ = true;
@@ -99,8 +98,8 @@ void MemoryValueParser::EndToken() {
 void MemoryValueParser::Reject(std::string_view what) {
     inToken_ = false;
     finished_ = true;
-    failure_ = "value " + std::to_string(count_ + 1) + " on line " + std::to_string(line_) +
-               ": " + Quoted(tokenStart_, QuoteLimit, tokenLength_) + " " + std::string(what);
+    failure_ = "value " + std::to_string(count_ + 1) + " on line " + std::to_string(line_) + ": " +
+               Quoted(tokenStart_, QuoteLimit, tokenLength_) + " " + std::string(what);
 }
 
 FileResult MemoryValueParser::Finish(CellGrid& grid) {
@@ -110,9 +109,8 @@ FileResult MemoryValueParser::Finish(CellGrid& grid) {
     if (count_ < MemoryValueCount) {
         if (!sawInput_) return FileResult::Failure("it is empty; 10000 values are needed");
         if (count_ == 0) return FileResult::Failure("it holds no values; 10000 are needed");
-        return FileResult::Failure("it ends after " + std::to_string(count_) +
-                                   " values, the last on line " + std::to_string(lastValueLine_) +
-                                   "; 10000 are needed");
+        return FileResult::Failure("it ends after " + std::to_string(count_) + " values, the last on line " +
+                                   std::to_string(lastValueLine_) + "; 10000 are needed");
     }
     grid = values_;
     return FileResult::Success();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RleFile.h"
 
 #include <algorithm>
@@ -13,8 +14,7 @@ public:
     explicit HeaderReader(std::string_view line) : line_(line) {}
 
     bool Read(Number& width, Number& height, std::string_view& rule, bool& hasRule) {
-        if (!Key("x") || !Take('=') || !Digits(width) || !Take(',') || !Key("y") || !Take('=') ||
-            !Digits(height))
+        if (!Key("x") || !Take('=') || !Digits(width) || !Take(',') || !Key("y") || !Take('=') || !Digits(height))
             return false;
         SkipBlanks();
         hasRule = at_ < line_.size();

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the medians of model_bench's JSON output (the file named first) as
 the tables scripts/bench shows."""
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -23,33 +24,25 @@ TEST_P(FadeColourTable, GivesTheRampColour) {
     const RampCase& c = GetParam();
     const Colour colour = FadeColour(c.value, c.tail);
     EXPECT_EQ(colour, PackColour(c.red, c.green, c.blue))
-        << "value " << c.value << " tail " << c.tail << " gave (" << RedOf(colour) << ", "
-        << GreenOf(colour) << ", " << BlueOf(colour) << ")";
+        << "value " << c.value << " tail " << c.tail << " gave (" << RedOf(colour) << ", " << GreenOf(colour) << ", "
+        << BlueOf(colour) << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ramp, FadeColourTable,
     ::testing::Values(
-        RampCase{"TopOfTailIsWhite", 50, 50, 255, 255, 255},
-        RampCase{"MagentaToWhite", 49, 50, 255, 219, 255},
-        RampCase{"JustAboveMagenta", 43, 50, 255, 4, 255},
-        RampCase{"RedToMagenta", 42, 50, 255, 0, 225},
-        RampCase{"NearRed", 36, 50, 255, 0, 10},
-        RampCase{"YellowToRed", 29, 50, 255, 240, 0},
-        RampCase{"GreenToYellow", 22, 50, 20, 255, 0},
-        RampCase{"CyanToGreen", 15, 50, 0, 255, 230},
-        RampCase{"BlueToCyan", 8, 50, 0, 30, 255},
-        RampCase{"BlackToBlue", 1, 50, 0, 0, 35},
-        RampCase{"V1536WrapsToWhite", 6, 7, 255, 255, 255},
-        RampCase{"LongTailBottom", 1, 100, 0, 0, 17},
-        RampCase{"AboveAliveFromFile", 51, 20, 255, 216, 255},
-        RampCase{"NegativeFromFile", -3, 50, 0, 0, 149},
+        RampCase{"TopOfTailIsWhite", 50, 50, 255, 255, 255}, RampCase{"MagentaToWhite", 49, 50, 255, 219, 255},
+        RampCase{"JustAboveMagenta", 43, 50, 255, 4, 255}, RampCase{"RedToMagenta", 42, 50, 255, 0, 225},
+        RampCase{"NearRed", 36, 50, 255, 0, 10}, RampCase{"YellowToRed", 29, 50, 255, 240, 0},
+        RampCase{"GreenToYellow", 22, 50, 20, 255, 0}, RampCase{"CyanToGreen", 15, 50, 0, 255, 230},
+        RampCase{"BlueToCyan", 8, 50, 0, 30, 255}, RampCase{"BlackToBlue", 1, 50, 0, 0, 35},
+        RampCase{"V1536WrapsToWhite", 6, 7, 255, 255, 255}, RampCase{"LongTailBottom", 1, 100, 0, 0, 17},
+        RampCase{"AboveAliveFromFile", 51, 20, 255, 216, 255}, RampCase{"NegativeFromFile", -3, 50, 0, 0, 149},
         RampCase{"TailZeroDividesByOne", 5, 0, 255, 255, 255},
         RampCase{"AboveTailKeepsLowBits", 100, 50, 255, 255, 255},
         RampCase{"ProductWrapsNegative", 1198373, 50, 0, 0, 231},
         RampCase{"LastValueBeforeWrap", 1198372, 50, 255, 19, 255},
-        RampCase{"ProductWrapsAtIntMax", INT_MAX, 100, 0, 0, 239},
-        RampCase{"IntMinWrapsToZero", INT_MIN, 1, 0, 0, 0},
+        RampCase{"ProductWrapsAtIntMax", INT_MAX, 100, 0, 0, 239}, RampCase{"IntMinWrapsToZero", INT_MIN, 1, 0, 0, 0},
         RampCase{"NegativeAtTailZero", -1, 0, 0, 0, 0}),
     life::testing::ByCaseName);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,9 +25,14 @@ public:
     int32_t Next(int32_t tail) {
         const int32_t alive = tail + 1;
         switch (Below(12)) {
-            case 0: case 1: return 0;
-            case 2: case 3: return tail == 0 ? 0 : 1 + Below(tail);  // fading: 1 … T
-            case 4: case 5: case 6: case 7: return alive;
+            case 0:
+            case 1: return 0;
+            case 2:
+            case 3: return tail == 0 ? 0 : 1 + Below(tail);  // fading: 1 … T
+            case 4:
+            case 5:
+            case 6:
+            case 7: return alive;
             case 8: return alive + 1 + Below(3);
             case 9: return -1 - Below(3);
             case 10: {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A GIF decoded with giflib into the pictures a viewer shows, one per
@@ -77,8 +78,7 @@ inline DecodedGif DecodeGif(const std::string& path) {
                 screen[(desc.Top + y) * decoded.width + desc.Left + x] =
                     0xFF000000u | uint32_t{c.Red} << 16 | uint32_t{c.Green} << 8 | c.Blue;
             }
-        if (control.DelayTime > 0 || i + 1 == gif->ImageCount)
-            decoded.frames.push_back({screen, control.DelayTime});
+        if (control.DelayTime > 0 || i + 1 == gif->ImageCount) decoded.frames.push_back({screen, control.DelayTime});
     }
     DGifCloseFile(gif, &error);
     return decoded;

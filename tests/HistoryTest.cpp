@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -120,7 +121,8 @@ public:
         for (std::string word; words >> word; ++index) {
             Act(word, words);
             if (auto same = SameState(board_, plain_.Current()); !same)
-                return ::testing::AssertionFailure() << "after action " << index << " (" << word << "): " << same.message();
+                return ::testing::AssertionFailure()
+                       << "after action " << index << " (" << word << "): " << same.message();
         }
         return ::testing::AssertionSuccess();
     }
@@ -283,7 +285,8 @@ TEST(History, RandomScriptsAgreeWithThePlainHistory) {
                 case 4: script += "k"; break;
                 case 5: script += "p"; break;
                 case 6: script += "R " + std::to_string(pick(5) == 0 ? 250 + pick(50) : 1 + pick(40)); break;
-                case 7: case 8: script += "u"; break;
+                case 7:
+                case 8: script += "u"; break;
                 case 9: script += "y"; break;
                 default: script += "b"; break;
             }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -66,12 +67,11 @@ struct Layout {
 // The first `count` values of grid in file order, each followed by the
 // separator, with lineEnd after every 100th; value number `replaced` (from 1)
 // is written as `token` instead.
-std::string Render(const CellGrid& grid, const Layout& layout = {}, int count = MemoryValueCount,
-                   int replaced = 0, std::string_view token = {}) {
+std::string Render(const CellGrid& grid, const Layout& layout = {}, int count = MemoryValueCount, int replaced = 0,
+                   std::string_view token = {}) {
     std::string text;
     for (int i = 0; i < count; ++i) {
-        text += i + 1 == replaced ? std::string(token)
-                                  : layout.number(grid[i / GridSize][i % GridSize]);
+        text += i + 1 == replaced ? std::string(token) : layout.number(grid[i / GridSize][i % GridSize]);
         text += layout.separator;
         if (i % GridSize == GridSize - 1) text += layout.lineEnd;
     }
@@ -111,9 +111,8 @@ TEST(MemoryFileWrite, EachLineIsOneColumnTopRowFirst) {
     ASSERT_TRUE(WriteMemoryFile(path, grid));
 
     const std::string zeroLine = Repeat("0 ", 100) + "\r\n";
-    const std::string expected = "-5 51 2147483647 " + Repeat("0 ", 96) + "-2147483648 \r\n" +
-                                 "7 " + Repeat("0 ", 99) + "\r\n" + Repeat(zeroLine, 97) +
-                                 Repeat("0 ", 99) + "100 \r\n";
+    const std::string expected = "-5 51 2147483647 " + Repeat("0 ", 96) + "-2147483648 \r\n" + "7 " + Repeat("0 ", 99) +
+                                 "\r\n" + Repeat(zeroLine, 97) + Repeat("0 ", 99) + "100 \r\n";
     EXPECT_EQ(ReadWhole(path), expected);
 }
 
@@ -153,8 +152,7 @@ TEST(MemoryFileWrite, NewFileFollowsTheUmaskAndAReplacedFileKeepsItsMode) {
 // A save that must be refused: the reason names path and carries the system's
 // words for the error, the folder holds the same entries as before and an old
 // file keeps its bytes.
-void ExpectRefusedSave(const std::string& folder, const std::string& path,
-                       const std::string& systemError) {
+void ExpectRefusedSave(const std::string& folder, const std::string& path, const std::string& systemError) {
     const std::set<std::string> before = Listing(folder);
     const bool hadFile = fs::is_regular_file(path);
     const std::string oldBytes = hadFile ? ReadWhole(path) : std::string();
@@ -232,8 +230,7 @@ bool EnterPrivateMountNamespace() {
 // on folder, so that a full or read-only disk can be staged, even as root,
 // without touching this machine's mounts: both vanish with the child. The
 // child's failed expectations are printed by the child itself.
-ChildOutcome OnScratchDisk(const std::string& folder, const char* options,
-                           const std::function<void()>& body) {
+ChildOutcome OnScratchDisk(const std::string& folder, const char* options, const std::function<void()>& body) {
     std::fflush(stdout);
     const pid_t pid = ::fork();
     if (pid < 0) {
@@ -252,8 +249,7 @@ ChildOutcome OnScratchDisk(const std::string& folder, const char* options,
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == UnsupportedExit) return ChildOutcome::Unsupported;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildOutcome::Passed
-                                                         : ChildOutcome::Failed;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildOutcome::Passed : ChildOutcome::Failed;
 }
 
 constexpr const char* NoScratchDisk =
@@ -310,10 +306,8 @@ TEST(MemoryFileRead, AcceptsAnyWhitespaceSignsAndTrailingMatter) {
     // The sample holds negatives, values far above 51 and both int32 extremes.
     const CellGrid sample = SampleGrid();
     const std::string written = FormatMemoryValues(sample);
-    const Layout signedAndPadded{" ", "\r\n", [](int32_t v) {
-                                     return v < 0 ? "-00" + std::to_string(-int64_t{v})
-                                                  : "+00" + std::to_string(v);
-                                 }};
+    const Layout signedAndPadded{
+        " ", "\r\n", [](int32_t v) { return v < 0 ? "-00" + std::to_string(-int64_t{v}) : "+00" + std::to_string(v); }};
     std::string noTrailingSpace = Render(sample, {" ", ""});
     noTrailingSpace.pop_back();
     const struct {
@@ -328,8 +322,7 @@ TEST(MemoryFileRead, AcceptsAnyWhitespaceSignsAndTrailingMatter) {
         {"runs of mixed whitespace", "\r\n \t" + Render(sample, {" \t\v\f ", "\n\n\r\n\r"})},
         {"leading + and leading zeros", Render(sample, signedAndPadded)},
         {"more values after the 10000th", written + "1 2 3\r\n"},
-        {"garbage after the 10000th",
-         written + "xyz 2147483648 12abc " + std::string("\0\xff\x01", 3)},
+        {"garbage after the 10000th", written + "xyz 2147483648 12abc " + std::string("\0\xff\x01", 3)},
         {"megabytes after the values", written + Repeat("123 garbage\r\n", 300000)},
     };
     for (const auto& c : cases) ExpectLoads(c.name, c.text, sample);
@@ -344,30 +337,23 @@ TEST(MemoryFileRead, RejectsBadContentSayingWhereAndLeavesTheGridAlone) {
     } cases[] = {
         {"empty", "", {"is empty"}},
         {"only whitespace", " \r\n\t\r", {"holds no values"}},
-        {"9999 values", Render(SampleGrid(), {}, 9999),
-         {"ends after 9999 values, the last on line 100"}},
-        {"a word at value 150", WithToken(150, "xyz"),
-         {"value 150 on line 2: \"xyz\" is not a number"}},
-        {"digits then letters first", WithToken(1, "12abc"),
-         {"value 1 on line 1: \"12abc\" is not a number"}},
+        {"9999 values", Render(SampleGrid(), {}, 9999), {"ends after 9999 values, the last on line 100"}},
+        {"a word at value 150", WithToken(150, "xyz"), {"value 150 on line 2: \"xyz\" is not a number"}},
+        {"digits then letters first", WithToken(1, "12abc"), {"value 1 on line 1: \"12abc\" is not a number"}},
         {"digits then letters last", WithToken(10000, "5x"), {"value 10000 on line 100:"}},
         {"a lone sign", WithToken(9, "-"), {"value 9 on line 1: \"-\" is not a number"}},
         {"two signs", WithToken(10, "+-5"), {"value 10 on line 1: \"+-5\" is not a number"}},
         {"a trailing sign", WithToken(11, "5-"), {"value 11 on line 1: \"5-\" is not a number"}},
-        {"binary bytes", WithToken(200, binary),
-         {"value 200 on line 2: \"\\x01\\xfe\\x00\" is not a number"}},
-        {"2147483648", WithToken(77, "2147483648"),
-         {"value 77 on line 1: \"2147483648\" is outside the 32-bit range"}},
+        {"binary bytes", WithToken(200, binary), {"value 200 on line 2: \"\\x01\\xfe\\x00\" is not a number"}},
+        {"2147483648", WithToken(77, "2147483648"), {"value 77 on line 1: \"2147483648\" is outside the 32-bit range"}},
         {"+2147483648", WithToken(78, "+2147483648"), {"value 78 on line 1:", "outside"}},
-        {"-2147483649", WithToken(5000, "-2147483649"),
-         {"value 5000 on line 50: \"-2147483649\" is outside"}},
-        {"thirty digits", WithToken(3, "123456789012345678901234567890"),
-         {"\"12345678901234567890...\" is outside"}},
-        {"a long run of garbage", WithToken(4, std::string(100000, 'q')),
+        {"-2147483649", WithToken(5000, "-2147483649"), {"value 5000 on line 50: \"-2147483649\" is outside"}},
+        {"thirty digits", WithToken(3, "123456789012345678901234567890"), {"\"12345678901234567890...\" is outside"}},
+        {"a long run of garbage",
+         WithToken(4, std::string(100000, 'q')),
          {"value 4 on line 1: \"" + std::string(20, 'q') + "...\" is not a number"}},
         {"CR LF counted once, LF CR twice", "1\r2\r\n3\n\r4 xyz", {"value 5 on line 5:"}},
-        {"CR-only layout", Render(SampleGrid(), {" ", "\r"}, MemoryValueCount, 250, "xyz"),
-         {"value 250 on line 3:"}},
+        {"CR-only layout", Render(SampleGrid(), {" ", "\r"}, MemoryValueCount, 250, "xyz"), {"value 250 on line 3:"}},
     };
     for (const auto& c : cases) {
         CellGrid grid = SentinelGrid();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,8 +42,7 @@ public:
 BoardState VariedBoard() {
     BoardState board;
     for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
-            board.CurrentGrid[x][y] = board.NextGrid[x][y] = (x * 31 + y * 17) % 60 - 4;
+        for (int y = 0; y < GridSize; ++y) board.CurrentGrid[x][y] = board.NextGrid[x][y] = (x * 31 + y * 17) % 60 - 4;
     return board;
 }
 
@@ -94,7 +94,6 @@ TEST(PaintBoard, DrawsAllCellsAsSolidSquaresInTheirColours) {
     // Board order: x outer, y inner.
     EXPECT_EQ(std::tie(recording.calls[1].x1, recording.calls[1].y1), std::make_tuple(0, 5));
     EXPECT_EQ(std::tie(recording.calls[100].x1, recording.calls[100].y1), std::make_tuple(5, 0));
-
 }
 
 // A PixelCanvas is drawn on by a path of its own at each whole scale; every
@@ -103,8 +102,9 @@ TEST_P(AtScale, PaintBoardFillsEveryDevicePixelOfEachCell) {
     const BoardState board = VariedBoard();
     ImageCanvas image(GetParam());
     PaintBoard(image.canvas, board);
-    EXPECT_EQ(image.Mismatch([&](int x, int y) { return ToArgb(CellColour(board.CurrentGrid[x][y], board.TailLength)); }),
-              "");
+    EXPECT_EQ(
+        image.Mismatch([&](int x, int y) { return ToArgb(CellColour(board.CurrentGrid[x][y], board.TailLength)); }),
+        "");
     const auto dirty = image.canvas.TakeDirty();
     EXPECT_EQ(std::tie(dirty.left, dirty.top, dirty.right, dirty.bottom),
               std::make_tuple(0, 0, image.side, image.side));
@@ -115,8 +115,9 @@ TEST_P(AtScale, PaintBoardThroughTheInterfaceFillsTheSamePixels) {
     const BoardState board = VariedBoard();
     ImageCanvas image(GetParam());
     PaintBoard(static_cast<Canvas&>(image.canvas), board);
-    EXPECT_EQ(image.Mismatch([&](int x, int y) { return ToArgb(CellColour(board.CurrentGrid[x][y], board.TailLength)); }),
-              "");
+    EXPECT_EQ(
+        image.Mismatch([&](int x, int y) { return ToArgb(CellColour(board.CurrentGrid[x][y], board.TailLength)); }),
+        "");
 }
 
 TEST(PaintChanges, DrawsExactlyTheChangedCellsInTheirNextColour) {
@@ -222,8 +223,7 @@ TEST_P(AtScale, RectangleHasExclusiveEdgesPenOutlineAndClips) {
                       "......WW",
                   });
     const auto dirty = canvas.TakeDirty();
-    EXPECT_EQ(std::tie(dirty.left, dirty.top, dirty.right, dirty.bottom),
-              std::make_tuple(scale, scale, width, height));
+    EXPECT_EQ(std::tie(dirty.left, dirty.top, dirty.right, dirty.bottom), std::make_tuple(scale, scale, width, height));
     EXPECT_TRUE(canvas.TakeDirty().empty());
 }
 
@@ -233,8 +233,8 @@ TEST_P(AtScale, RectangleHasExclusiveEdgesPenOutlineAndClips) {
 TEST_P(AtScale, CellSizedSquareIsClippedAtEveryEdge) {
     const int scale = GetParam();
     const int width = 8 * scale + scale / 2, height = 6 * scale + (scale > 1);
-    const std::pair<int, int> corners[] = {{-2, 1},          {1, -3},      {5, 0},     {2, 4},
-                                           {3, 1},           {-4, -4},     {6, 3},     {20, 0},
+    const std::pair<int, int> corners[] = {{-2, 1},          {1, -3},          {5, 0},       {2, 4},
+                                           {3, 1},           {-4, -4},         {6, 3},       {20, 0},
                                            {INT_MAX - 5, 0}, {0, INT_MAX - 5}, {INT_MIN, 0}, {0, INT_MIN + 1}};
     for (auto [left, top] : corners) {
         std::vector<uint32_t> pixels(width * height, 0);
@@ -253,11 +253,11 @@ TEST_P(AtScale, CellSizedSquareIsClippedAtEveryEdge) {
             }
         const auto dirty = canvas.TakeDirty();
         if (x1 < width && y1 < height && x1 + 5 * scale > 0 && y1 + 5 * scale > 0)
-            EXPECT_EQ(std::tie(dirty.left, dirty.top, dirty.right, dirty.bottom),
-                      std::make_tuple(static_cast<int>(std::max<int64_t>(x1, 0)),
-                                      static_cast<int>(std::max<int64_t>(y1, 0)),
-                                      static_cast<int>(std::min<int64_t>(x1 + 5 * scale, width)),
-                                      static_cast<int>(std::min<int64_t>(y1 + 5 * scale, height))))
+            EXPECT_EQ(
+                std::tie(dirty.left, dirty.top, dirty.right, dirty.bottom),
+                std::make_tuple(static_cast<int>(std::max<int64_t>(x1, 0)), static_cast<int>(std::max<int64_t>(y1, 0)),
+                                static_cast<int>(std::min<int64_t>(x1 + 5 * scale, width)),
+                                static_cast<int>(std::min<int64_t>(y1 + 5 * scale, height))))
                 << "square at (" << left << ", " << top << ")";
         else
             EXPECT_TRUE(dirty.empty()) << "square at (" << left << ", " << top << ")";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Classic patterns written in each format a file may hold, the pictures they
@@ -39,14 +40,10 @@ inline const std::string GliderRle = "#N Glider\nx = 3, y = 3, rule = B3/S23\nbo
 inline const std::string GliderCells = "!Name: Glider\n.O.\n..O\nOOO\n";
 
 inline const Picture GunPicture = {
-    "........................O...........",
-    "......................O.O...........",
-    "............OO......OO............OO",
-    "...........O...O....OO............OO",
-    "OO........O.....O...OO..............",
-    "OO........O...O.OO....O.O...........",
-    "..........O.....O.......O...........",
-    "...........O...O....................",
+    "........................O...........", "......................O.O...........",
+    "............OO......OO............OO", "...........O...O....OO............OO",
+    "OO........O.....O...OO..............", "OO........O...O.OO....O.O...........",
+    "..........O.....O.......O...........", "...........O...O....................",
     "............OO......................",
 };
 inline const std::string GunRle =
@@ -60,8 +57,9 @@ inline const std::string RPentominoCells = "!Name: R-pentomino\n.OO\nOO.\n.O.\n"
 
 // Life 1.05 as collections write it: descriptions, the rule, a block offset
 // that puts the centre near 0, 0, and rows that stop at their last live cell.
-inline const std::string GliderLife105 = "#Life 1.05\n#D Glider\n#D Moves one cell diagonally every four generations.\n"
-                                  "#N\n#P -1 -1\n.*\n..*\n***\n";
+inline const std::string GliderLife105 =
+    "#Life 1.05\n#D Glider\n#D Moves one cell diagonally every four generations.\n"
+    "#N\n#P -1 -1\n.*\n..*\n***\n";
 inline const std::string GliderLife106 = "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n";
 inline const std::string RPentominoLife105 = "#Life 1.05\n#D R-pentomino\n#R 23/3\n#P -1 -1\n.**\n**\n.*\n";
 inline const std::string RPentominoLife106 = "#Life 1.06\n0 -1\n1 -1\n-1 0\n0 0\n0 1\n";
@@ -72,8 +70,7 @@ inline const std::string AcornLife105 =
 
 // Two still lifes, one block at a negative offset, with dead space between.
 inline const Picture TwoBlocksPicture = {
-    "OO............", "OO............", "..............",
-    "..............", "............OO", "............OO",
+    "OO............", "OO............", "..............", "..............", "............OO", "............OO",
 };
 inline const std::string TwoBlocksLife105 = "#Life 1.05\n#D Two blocks\n#P -10 -3\n**\n**\n#P 2 1\n**\n**\n";
 inline const std::string TwoBlocksLife106 = "#Life 1.06\n-10 -3\n-9 -3\n-10 -2\n-9 -2\n2 1\n3 1\n2 2\n3 2\n";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What --render writes, decoded with giflib and libpng, against the painters'
 // own output for the same generations; and the encoder's palettes, frame times
 // and failures.
@@ -136,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RenderCase{"life106_r_pentomino", "r.lif", samples::RPentominoLife106, 7, 60, 2, 33, 3, false},
                       RenderCase{"memory_out_of_range", "memory.txt", OutOfRangeMemoryFile(false), 20, 40, 1, 0, 2,
                                  false},
-                      RenderCase{"memory_more_colours_than_a_palette", "many.txt", OutOfRangeMemoryFile(true), 100,
-                                 12, 1, 100, 10, true},
+                      RenderCase{"memory_more_colours_than_a_palette", "many.txt", OutOfRangeMemoryFile(true), 100, 12,
+                                 1, 100, 10, true},
                       RenderCase{"still_board_at_tail_0", "block.cells", "OO\nOO\n", 0, 5, 3, 1000, 100, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -171,8 +172,8 @@ TEST(RenderedPng, IsWhatThePaintersDrawForTheLastGeneration) {
 }
 
 TEST(GifDelay, IsTheNearestHundredthAndNeverBelowTwo) {
-    const std::pair<int, int> cases[] = {{0, 2}, {14, 2}, {20, 2}, {24, 2}, {25, 3}, {50, 5},
-                                         {994, 99}, {995, 100}, {655350, 65535}};
+    const std::pair<int, int> cases[] = {{0, 2},  {14, 2},   {20, 2},    {24, 2},        {25, 3},
+                                         {50, 5}, {994, 99}, {995, 100}, {655350, 65535}};
     for (const auto& [milliseconds, centiseconds] : cases)
         EXPECT_EQ(GifDelayCentiseconds(milliseconds), centiseconds) << milliseconds << " ms";
 }

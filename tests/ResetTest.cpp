@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -5,9 +6,9 @@
 #include <vector>
 
 #include "BoardPictures.h"
-#include "TestSupport.h"
 #include "Random.h"
 #include "Reset.h"
+#include "TestSupport.h"
 
 namespace life {
 namespace {
@@ -96,12 +97,12 @@ TEST_P(ResetContent, FillsCurrentGridAsTheModeSays) {
     EXPECT_EQ(testing::GridDifference(board.CurrentGrid, GetParam().expected(before)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ResetBoard, ResetContent,
-    ::testing::Values(ContentCase{"DeadClearsEveryCell", ResetDead, [](const BoardState&) { return CellGrid{}; }},
-                      ContentCase{"RecallCopiesMemoryVerbatim", ResetRecall,
-                                  [](const BoardState& before) { return before.MemoryGrid; }}),
-    life::testing::ByCaseName);
+INSTANTIATE_TEST_SUITE_P(ResetBoard, ResetContent,
+                         ::testing::Values(ContentCase{"DeadClearsEveryCell", ResetDead,
+                                                       [](const BoardState&) { return CellGrid{}; }},
+                                           ContentCase{"RecallCopiesMemoryVerbatim", ResetRecall,
+                                                       [](const BoardState& before) { return before.MemoryGrid; }}),
+                         life::testing::ByCaseName);
 
 int CountAlive(const BoardState& board) { return static_cast<int>(testing::LiveCells(board).size()); }
 

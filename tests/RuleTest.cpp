@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -22,8 +23,7 @@ void Generation(BoardState& board) {
 
 TEST(CountLiveNeighbours, CornerSeesItsEightWrappedNeighbours) {
     BoardState board;
-    const std::pair<int, int> neighbours[] = {{99, 99}, {99, 0}, {99, 1}, {0, 99},
-                                              {0, 1},   {1, 99}, {1, 0},  {1, 1}};
+    const std::pair<int, int> neighbours[] = {{99, 99}, {99, 0}, {99, 1}, {0, 99}, {0, 1}, {1, 99}, {1, 0}, {1, 1}};
     for (auto [x, y] : neighbours) board.CurrentGrid[x][y] = board.AliveValue();
     board.CurrentGrid[0][0] = board.AliveValue();  // the cell itself never counts
     board.CurrentGrid[2][2] = board.AliveValue();  // nor a cell two away

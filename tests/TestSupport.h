@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Helpers shared by the test programs: names for tables of cases, scratch
@@ -33,8 +34,15 @@ namespace life::testing {
 // A row of a table of cases, named by its label member, or else its name
 // (a row may hold a name that is data, a file's, beside its label).
 template <class Case>
-concept NamedCase = requires(const Case& c) { std::string_view(c.name); } ||
-                    requires(const Case& c) { std::string_view(c.label); };
+concept HasName = requires(const Case& c) {
+    std::string_view(c.name);
+};
+template <class Case>
+concept HasLabel = requires(const Case& c) {
+    std::string_view(c.label);
+};
+template <class Case>
+concept NamedCase = HasName<Case> || HasLabel<Case>;
 
 template <NamedCase Case>
 std::string CaseName(const Case& c) {
@@ -85,8 +93,8 @@ inline std::string GridDifference(const CellGrid& actual, const CellGrid& expect
             if (actual[x][y] != expected[x][y] && count++ == 0) firstX = x, firstY = y;
     if (count == 0) return {};
     return std::to_string(count) + (count == 1 ? " cell differs" : " cells differ") + ", the first [" +
-           std::to_string(firstX) + "][" + std::to_string(firstY) + "] is " +
-           std::to_string(actual[firstX][firstY]) + ", not " + std::to_string(expected[firstX][firstY]);
+           std::to_string(firstX) + "][" + std::to_string(firstY) + "] is " + std::to_string(actual[firstX][firstY]) +
+           ", not " + std::to_string(expected[firstX][firstY]);
 }
 
 // The whole file as bytes. A file that cannot be read gives a text that names
@@ -120,7 +128,9 @@ inline std::string Repeat(std::string_view piece, int times) {
     return text;
 }
 
-inline bool ContainsText(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+inline bool ContainsText(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 // A new, empty folder under the system's temporary folder, removed with
 // everything in it when the object goes, even where a test took away the

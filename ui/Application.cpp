@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Application.h"
 
 #include <QMessageBox>
 #include <exception>
 
+#include "Translations.h"
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     Describe();
+    InstallTranslations(*this);
     // On Wayland the window's application id, which finds the desktop entry and its icon.
     setDesktopFileName(QStringLiteral(LIFE_APPLICATION_ID));
 }

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BoardSurface.h"
 
-#include <QContextMenuEvent>
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -21,8 +22,8 @@ constexpr int FrameMilliseconds = 16;
 // The whole pixel that holds a logical position, as integer division takes
 // it for whole pixels; rounding would give the next square for x.5.
 int WholePixel(qreal position) {
-    return static_cast<int>(std::clamp<qreal>(std::floor(position), std::numeric_limits<int>::min(),
-                                              std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<qreal>(std::floor(position), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int Wrap(int cell) { return (cell % life::GridSize + life::GridSize) % life::GridSize; }
@@ -177,7 +178,7 @@ void BoardSurface::focusOutEvent(QFocusEvent*) {
 }
 
 QString BoardSurface::AccessibleName() const {
-    QString name = accessibleName().isEmpty() ? QStringLiteral("Board") : accessibleName();
+    QString name = accessibleName().isEmpty() ? tr("Board") : accessibleName();
     if (hasFocus() && describeCell) name += QStringLiteral(": ") + describeCell(cursor_.x(), cursor_.y());
     return name;
 }

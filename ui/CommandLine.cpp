@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
@@ -18,13 +19,14 @@ namespace {
 // GUI application object, which needs a display, takes them out; so the list
 // is kept here.
 QStringList WithoutQtOptions(const QStringList& arguments) {
-    static const QSet<QString> withValue = {
-        QStringLiteral("platform"),    QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-        QStringLiteral("plugin"),      QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
-        QStringLiteral("qwindowtitle"), QStringLiteral("geometry"),          QStringLiteral("title"),
-        QStringLiteral("icon"),        QStringLiteral("display"),            QStringLiteral("name"),
-        QStringLiteral("session"),     QStringLiteral("style"),              QStringLiteral("stylesheet"),
-        QStringLiteral("qmljsdebugger")};
+    static const QSet<QString> withValue = {QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+                                            QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+                                            QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+                                            QStringLiteral("qwindowtitle"),    QStringLiteral("geometry"),
+                                            QStringLiteral("title"),           QStringLiteral("icon"),
+                                            QStringLiteral("display"),         QStringLiteral("name"),
+                                            QStringLiteral("session"),         QStringLiteral("style"),
+                                            QStringLiteral("stylesheet"),      QStringLiteral("qmljsdebugger")};
     static const QSet<QString> flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
                                         QStringLiteral("nograb"), QStringLiteral("dograb")};
     QStringList kept;
@@ -68,7 +70,7 @@ QString ReadNumbers(const QCommandLineParser& parser, const std::vector<NumberOp
         bool ok = false;
         const int value = text.trimmed() == text ? text.toInt(&ok) : 0;
         if (!ok || value < number.least || value > number.most)
-            return QStringLiteral("--%1 takes a whole number from %2 to %3, not \"%4\"")
+            return QCoreApplication::translate("CommandLine", "--%1 takes a whole number from %2 to %3, not \"%4\"")
                 .arg(number.option.names().constFirst())
                 .arg(number.least)
                 .arg(number.most)
@@ -83,30 +85,44 @@ QString ReadNumbers(const QCommandLineParser& parser, const std::vector<NumberOp
 CommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Conway's Game of Life on a wrap-around board, with fading tails."));
+        QCoreApplication::translate("CommandLine", "Conway's Game of Life on a wrap-around board, with fading tails."));
     // Not addHelpOption(): its --help-all lists Qt's own options, which this parser does not take.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays this help and ends."));
+                                  QCoreApplication::translate("CommandLine", "Displays this help and ends."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Displays the version and ends."));
+                                     QCoreApplication::translate("CommandLine", "Displays the version and ends."));
     const QCommandLineOption render(
         QStringLiteral("render"),
-        QStringLiteral("Draws the file's generations 0 … N into OUT without opening a window: a looping GIF "
-                       "animation (.gif) or the picture of generation N (.png)."),
+        QCoreApplication::translate("CommandLine",
+                                    "Draws the file's generations 0 … N into OUT without opening a window: a "
+                                    "looping GIF animation (.gif) or the picture of generation N (.png)."),
         QStringLiteral("OUT"));
     const std::vector<NumberOption> numbers = {
-        {{QStringLiteral("generations"), QStringLiteral("With --render: the last generation drawn (default 100)."),
+        {{QStringLiteral("generations"),
+          QCoreApplication::translate("CommandLine", "With --render: the last generation drawn (default 100)."),
           QStringLiteral("N")},
-         &RenderRequest::generations, 0, RenderRequest::MaxGenerations},
-        {{QStringLiteral("tail"), QStringLiteral("With --render: the tail length (default 50)."), QStringLiteral("T")},
-         &RenderRequest::tail, 0, life::MaxTailLength},
+         &RenderRequest::generations,
+         0,
+         RenderRequest::MaxGenerations},
+        {{QStringLiteral("tail"),
+          QCoreApplication::translate("CommandLine", "With --render: the tail length (default 50)."),
+          QStringLiteral("T")},
+         &RenderRequest::tail,
+         0,
+         life::MaxTailLength},
         {{QStringLiteral("delay"),
-          QStringLiteral("With --render: milliseconds a frame is shown (default 50; at least 20 are shown)."),
+          QCoreApplication::translate(
+              "CommandLine", "With --render: milliseconds a frame is shown (default 50; at least 20 are shown)."),
           QStringLiteral("MS")},
-         &RenderRequest::delay, 0, RenderRequest::MaxDelay},
-        {{QStringLiteral("scale"), QStringLiteral("With --render: each cell is 5K pixels a side (default 1)."),
+         &RenderRequest::delay,
+         0,
+         RenderRequest::MaxDelay},
+        {{QStringLiteral("scale"),
+          QCoreApplication::translate("CommandLine", "With --render: each cell is 5K pixels a side (default 1)."),
           QStringLiteral("K")},
-         &RenderRequest::scale, 1, life::BoardPicture::MaxScale},
+         &RenderRequest::scale,
+         1,
+         life::BoardPicture::MaxScale},
     };
     const QCommandLineOption census(
         QStringLiteral("census"),
@@ -124,11 +140,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     for (const NumberOption& number : numbers) parser.addOption(number.option);
     parser.addPositionalArgument(
         QStringLiteral("file"),
-        QStringLiteral("A memory file or a pattern file to open after the start, or to draw with --render."),
+        QCoreApplication::translate(
+            "CommandLine", "A memory file or a pattern file to open after the start, or to draw with --render."),
         QStringLiteral("[file]"));
 
     CommandLine result;
-    const QString usage = QStringLiteral("Try '%1 --help' for more.\n").arg(QCoreApplication::applicationName());
+    const QString usage = QCoreApplication::translate("CommandLine", "Try '%1 --help' for more.\n")
+                              .arg(QCoreApplication::applicationName());
     const auto refuse = [&](const QString& why) {
         result.errors = QCoreApplication::applicationName() + QStringLiteral(": ") + why + QStringLiteral("\n") + usage;
         result.exitStatus = 2;
@@ -147,14 +165,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                                                                                         : RenderRequest::Kind::Png;
             request.output = QFile::encodeName(output).toStdString();
             if (files.size() != 1) {
-                refuse(QStringLiteral("--render draws one file, but %1 were named").arg(files.size()) +
+                refuse(QCoreApplication::translate("CommandLine", "--render draws one file, but %1 were named")
+                           .arg(files.size()) +
                        (files.isEmpty() ? QString() : QStringLiteral(": ") + files.join(QStringLiteral(", "))));
             } else {
                 request.file = QFile::encodeName(files.constFirst()).toStdString();
                 result.render = request;
             }
         } else {
-            refuse(QStringLiteral("--render writes a .gif or a .png file, not \"%1\"").arg(output));
+            refuse(QCoreApplication::translate("CommandLine", "--render writes a .gif or a .png file, not \"%1\"")
+                       .arg(output));
         }
     } else if (!parser.isSet(help) && !parser.isSet(version) && parser.isSet(census)) {
         CensusRequest request;
@@ -175,7 +195,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     } else if (const auto given = std::find_if(numbers.begin(), numbers.end(),
                                                [&](const NumberOption& n) { return parser.isSet(n.option); });
                !parser.isSet(help) && !parser.isSet(version) && given != numbers.end()) {
-        refuse(QStringLiteral("--%1 needs --render").arg(given->option.names().constFirst()));
+        refuse(
+            QCoreApplication::translate("CommandLine", "--%1 needs --render").arg(given->option.names().constFirst()));
     } else if (parser.isSet(help)) {
         result.output = parser.helpText();
         result.exitStatus = 0;
@@ -184,7 +205,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                         QCoreApplication::applicationVersion() + QStringLiteral("\n");
         result.exitStatus = 0;
     } else if (const QStringList files = parser.positionalArguments(); files.size() > 1) {
-        refuse(QStringLiteral("one file at most, but %1 were named: ").arg(files.size()) +
+        refuse(QCoreApplication::translate("CommandLine", "one file at most, but %1 were named: ").arg(files.size()) +
                files.join(QStringLiteral(", ")));
     } else if (files.size() == 1) {
         result.file = files.constFirst();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Export.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,8 @@ void SaveBoardPicture(Prompts& prompts, const BoardSession& session) {
     const auto path = prompts.FileToSave();
     if (!path) return;
     if (const life::FileResult result = WriteBoardPng(*path, session.board()); !result)
-        prompts.ShowFailure("Save picture", "cannot save " + life::Quoted(*path) + ": " + result.Reason());
+        prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Save picture"),
+                            "cannot save " + life::Quoted(*path) + ": " + result.Reason());
 }
 
 void SaveBoardAnimation(Prompts& prompts, QWidget* owner, const BoardSession& session) {
@@ -47,16 +49,18 @@ void SaveBoardAnimation(Prompts& prompts, QWidget* owner, const BoardSession& se
     if (!path) return;
     QProgressDialog dialog(QCoreApplication::translate("Export", "Saving the animation…"),
                            QCoreApplication::translate("Export", "Cancel"), 0, 0, owner);
-    dialog.setWindowTitle(QStringLiteral("Save animation"));
+    dialog.setWindowTitle(QCoreApplication::translate("TForm1", "Save animation"));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(500);
-    dialog.setAccessibleName(QStringLiteral("Saving the animation"));
-    const life::FileResult result =
-        WriteHistoryAnimation(*path, session.history(), session.board().StepDelay, [&dialog](int64_t done, int64_t total) {
+    dialog.setAccessibleName(QCoreApplication::translate("Export", "Saving the animation"));
+    const life::FileResult result = WriteHistoryAnimation(
+        *path, session.history(), session.board().StepDelay, [&dialog](int64_t done, int64_t total) {
             if (dialog.maximum() == 0) dialog.setMaximum(static_cast<int>(std::min<int64_t>(total, INT32_MAX)));
             dialog.setValue(static_cast<int>(std::min<int64_t>(done, INT32_MAX)));
             return !dialog.wasCanceled();
         });
     dialog.reset();
-    if (!result) prompts.ShowFailure("Save animation", "cannot save " + life::Quoted(*path) + ": " + result.Reason());
+    if (!result)
+        prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Save animation"),
+                            "cannot save " + life::Quoted(*path) + ": " + result.Reason());
 }

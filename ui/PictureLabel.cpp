@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PictureLabel.h"
 
 #include <QAccessible>
@@ -35,11 +36,8 @@ void PictureLabel::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Space:
         case Qt::Key_Return:
-        case Qt::Key_Enter:
-            emit clicked();
-            return;
-        default:
-            QLabel::keyPressEvent(event);
+        case Qt::Key_Enter: emit clicked(); return;
+        default: QLabel::keyPressEvent(event);
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PopulationWindow.h"
 
 #include <QElapsedTimer>
@@ -21,10 +22,10 @@ constexpr qint64 SliceNanoseconds = 500000;  // of each 16 ms frame
 PopulationGraph::PopulationGraph(const life::PopulationRecord& record, QWidget* parent)
     : QWidget(parent), record_(record) {
     setObjectName(QStringLiteral("PopulationGraph"));
-    setAccessibleName(QStringLiteral("Population graph"));
-    setAccessibleDescription(QStringLiteral(
-        "Live cells (white), births (green) and deaths (red) for each generation Back walks through; the yellow "
-        "line is the generation on screen. Click or drag to go to a generation."));
+    setAccessibleName(tr("Population graph"));
+    setAccessibleDescription(
+        tr("Live cells (white), births (green) and deaths (red) for each generation Back walks through; the yellow "
+           "line is the generation on screen. Click or drag to go to a generation."));
     setMinimumSize(200, 100);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -32,8 +33,8 @@ PopulationGraph::PopulationGraph(const life::PopulationRecord& record, QWidget* 
 int64_t PopulationGraph::GenerationAt(int x) const {
     const int64_t count = record_.Count();
     if (count <= 1 || width() <= 1) return 0;
-    const int64_t offset = (static_cast<int64_t>(std::clamp(x, 0, width() - 1)) * (count - 1) + (width() - 1) / 2) /
-                           (width() - 1);
+    const int64_t offset =
+        (static_cast<int64_t>(std::clamp(x, 0, width() - 1)) * (count - 1) + (width() - 1) / 2) / (width() - 1);
     return std::clamp<int64_t>(offset, 0, count - 1);
 }
 
@@ -47,11 +48,15 @@ void PopulationGraph::paintEvent(QPaintEvent*) {
     const double h = height() - 2;
     // One point a pixel column, of the generations counted so far.
     const auto counted = static_cast<int64_t>(figures.size());
-    const int columns = static_cast<int>(std::min<int64_t>(width(), (counted - 1) * (width() - 1) / std::max<int64_t>(1, record_.Count() - 1) + 1));
+    const int columns = static_cast<int>(
+        std::min<int64_t>(width(), (counted - 1) * (width() - 1) / std::max<int64_t>(1, record_.Count() - 1) + 1));
     std::vector<QPointF> points(std::max(columns, 1));
     const auto line = [&](auto value, QColor colour) {
         for (int x = 0; x < static_cast<int>(points.size()); ++x) {
-            const int64_t g = count == 1 ? 0 : std::min<int64_t>(counted - 1, static_cast<int64_t>(x) * (count - 1) / std::max(1, width() - 1));
+            const int64_t g =
+                count == 1
+                    ? 0
+                    : std::min<int64_t>(counted - 1, static_cast<int64_t>(x) * (count - 1) / std::max(1, width() - 1));
             points[x] = QPointF(x, 1 + h - h * value(figures[g]) / top);
         }
         painter.setPen(colour);
@@ -76,14 +81,14 @@ void PopulationGraph::mouseMoveEvent(QMouseEvent* event) {
 PopulationWindow::PopulationWindow(BoardSession& session, std::function<void(int64_t)> goTo, QWidget* parent)
     : QWidget(parent, Qt::Tool), session_(session) {
     setObjectName(QStringLiteral("PopulationWindow"));
-    setWindowTitle(QStringLiteral("Population"));
-    setAccessibleName(QStringLiteral("Population"));
-    setAccessibleDescription(QStringLiteral("The number of live cells per generation, with births and deaths"));
+    setWindowTitle(tr("Population"));
+    setAccessibleName(tr("Population"));
+    setAccessibleDescription(tr("The number of live cells per generation, with births and deaths"));
     Graph = new PopulationGraph(record_, this);
     Figures = new QLabel(this);
     Figures->setObjectName(QStringLiteral("PopulationFigures"));
-    Figures->setAccessibleName(QStringLiteral("Figures of the generation on screen"));
-    Figures->setAccessibleDescription(QStringLiteral("Its generation, live cells, births and deaths"));
+    Figures->setAccessibleName(tr("Figures of the generation on screen"));
+    Figures->setAccessibleDescription(tr("Its generation, live cells, births and deaths"));
     Figures->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Graph, 1);
@@ -112,13 +117,13 @@ void PopulationWindow::Refresh() {
     const auto& figures = record_.Figures();
     if (record_.Current() < static_cast<int64_t>(figures.size())) {
         const life::PopulationFigures now = figures[record_.Current()];
-        Figures->setText(QStringLiteral("Generation %1: %2 alive, %3 born, %4 died")
+        Figures->setText(tr("Generation %1: %2 alive, %3 born, %4 died")
                              .arg(session_.board().IterationCount)
                              .arg(now.alive)
                              .arg(now.born)
                              .arg(now.died));
     } else {
-        Figures->setText(QStringLiteral("Generation %1: counting…").arg(session_.board().IterationCount));
+        Figures->setText(tr("Generation %1: counting…").arg(session_.board().IterationCount));
     }
     Graph->update();
 }

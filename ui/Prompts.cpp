@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Prompts.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -50,6 +52,7 @@ std::optional<std::string> DialogPrompts::FileToOpen() { return ChooseFile(openD
 std::optional<std::string> DialogPrompts::FileToSave() { return ChooseFile(saveDialog_); }
 
 void DialogPrompts::ShowFailure(const std::string& title, const std::string& reason) {
-    QMessageBox::warning(owner_, QString::fromStdString(title), QString::fromLocal8Bit(reason));
+    // Titles name actions, which the window's own translation knows.
+    QMessageBox::warning(owner_, QCoreApplication::translate("TForm1", title.c_str()), QString::fromLocal8Bit(reason));
     ReturnKeyboard(owner_);
 }

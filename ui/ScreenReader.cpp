@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScreenReader.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include "AnnouncementPace.h"
@@ -29,9 +31,7 @@ public:
         s.checked = picture()->isChecked();
         return s;
     }
-    QStringList actionNames() const override {
-        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList(pressAction()) + QAccessibleWidget::actionNames(); }
     void doAction(const QString& action) override {
         if (action == pressAction())
             emit picture()->clicked();
@@ -47,7 +47,8 @@ QAccessibleInterface* AccessibleControl(const QString& className, QObject* objec
     if (className == QLatin1String("BoardSurface")) return new BoardAccessible(static_cast<BoardSurface*>(object));
     if (className == QLatin1String("PictureLabel")) return new PictureAccessible(static_cast<PictureLabel*>(object));
     // The main window is a plain widget, which Qt would present as a filler.
-    if (className == QLatin1String("TForm1")) return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    if (className == QLatin1String("TForm1"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
 }
 
@@ -99,10 +100,17 @@ QString DescribeCell(const life::BoardState& board, int x, int y) {
     int population = 0;
     for (const auto& column : board.CurrentGrid)
         for (int32_t cell : column) population += cell == alive;
-    const QString state = value == alive ? QStringLiteral("alive")
-                          : value == 0   ? QStringLiteral("dead")
-                                         : QStringLiteral("fading, %1 of %2 left").arg(value).arg(board.TailLength);
-    return QStringLiteral("%1, %2, %3; population %4").arg(x).arg(y).arg(state).arg(population);
+    const auto text = [](const char* source) { return QCoreApplication::translate("BoardSurface", source); };
+    const QString state =
+        value == alive ? text(QT_TRANSLATE_NOOP("BoardSurface", "alive"))
+        : value == 0
+            ? text(QT_TRANSLATE_NOOP("BoardSurface", "dead"))
+            : text(QT_TRANSLATE_NOOP("BoardSurface", "fading, %1 of %2 left")).arg(value).arg(board.TailLength);
+    return text(QT_TRANSLATE_NOOP("BoardSurface", "%1, %2, %3; population %4"))
+        .arg(x)
+        .arg(y)
+        .arg(state)
+        .arg(population);
 }
 
 void SetTextPaced(QLineEdit* edit, const QString& text) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window, its handlers and the run loop.
 #include "Unit1.h"
 
@@ -21,8 +22,8 @@ life::BoardState Board;
 
 namespace {
 
-const char* const WindowCaption =
-    " Conway's Game of Life - Veltrane -  with memory, save and open - Version 19 - 14 September 2009";
+const char* const WindowCaption = QT_TRANSLATE_NOOP(
+    "TForm1", " Conway's Game of Life - Veltrane -  with memory, save and open - Version 19 - 14 September 2009");
 
 class EditText : public life::TextBox {
 public:
@@ -88,7 +89,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Session = new BoardSession(Board, this);
     InstallAccessibleControls();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromLatin1(WindowCaption));
+    setWindowTitle(tr(WindowCaption));
     setWindowIcon(QIcon(QStringLiteral(":/icon.bmp")));
     // Where the face is missing, one with its metrics keeps every caption whole.
     QFont font;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing the board by mouse and keyboard, and choosing what a stamp puts down.
 #include <QCoreApplication>
 

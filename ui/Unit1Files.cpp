@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files, the clipboard, drops and picture exports.
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -43,14 +44,14 @@ void SaveMemoryFile(Prompts& prompts) {
     const auto path = prompts.FileToSave();
     if (!path) return;
     const life::FileResult result = life::WriteMemoryFile(*path, Board.MemoryGrid);
-    if (!result) prompts.ShowFailure("Save", result.Reason());
+    if (!result) prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Save"), result.Reason());
 }
 
 void SavePatternFile(Prompts& prompts) {
     const auto path = prompts.FileToSave();
     if (!path) return;
     const life::FileResult result = life::WriteRleFile(*path, Board.CurrentGrid, Board.AliveValue(), Board.Rule);
-    if (!result) prompts.ShowFailure("Save pattern", result.Reason());
+    if (!result) prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Save pattern"), result.Reason());
 }
 
 void OpenMemoryFile(Prompts& prompts) {
@@ -61,13 +62,13 @@ void OpenMemoryFile(Prompts& prompts) {
 
 bool OpenBoardFile(Prompts& prompts, const std::string& path) {
     const life::FileResult result = Form1->Session->open(path);
-    if (!result) prompts.ShowFailure("Open", result.Reason());
+    if (!result) prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Open"), result.Reason());
     return result.Ok();
 }
 
 bool PasteBoard(Prompts& prompts) {
     const life::FileResult result = Form1->Session->paste();
-    if (!result) prompts.ShowFailure("Paste", result.Reason());
+    if (!result) prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Paste"), result.Reason());
     return result.Ok();
 }
 

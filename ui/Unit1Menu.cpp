@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's actions, their keys and the context menu that lists them.
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -10,25 +11,25 @@
 
 // Window-wide keys; a text box with the focus keeps those it edits with.
 void TForm1::CreateActions() {
-    const auto make = [this](const char* name, const char* text, const QList<QKeySequence>& keys) {
-        auto* action = new QAction(QString::fromUtf8(text), this);
+    const auto make = [this](const char* name, const QString& text, const QList<QKeySequence>& keys) {
+        auto* action = new QAction(text, this);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcuts(keys);
         addAction(action);
         return action;
     };
-    ActionUndo = make("ActionUndo", "Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    ActionRedo = make("ActionRedo", "Redo",
+    ActionUndo = make("ActionUndo", tr("Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    ActionRedo = make("ActionRedo", tr("Redo"),
                       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    ActionBack = make("ActionBack", "Back one generation", {QKeySequence(Qt::CTRL | Qt::Key_Left)});
-    ActionForward = make("ActionForward", "Forward one generation", {QKeySequence(Qt::CTRL | Qt::Key_Right)});
-    ActionCopy = make("ActionCopy", "Copy", CopyKeys());
-    ActionPaste = make("ActionPaste", "Paste", PasteKeys());
+    ActionBack = make("ActionBack", tr("Back one generation"), {QKeySequence(Qt::CTRL | Qt::Key_Left)});
+    ActionForward = make("ActionForward", tr("Forward one generation"), {QKeySequence(Qt::CTRL | Qt::Key_Right)});
+    ActionCopy = make("ActionCopy", tr("Copy"), CopyKeys());
+    ActionPaste = make("ActionPaste", tr("Paste"), PasteKeys());
     ActionSavePattern =
-        make("ActionSavePattern", "Save pattern…", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
-    ActionSavePicture = make("ActionSavePicture", "Save picture…", {QKeySequence(Qt::CTRL | Qt::Key_E)});
+        make("ActionSavePattern", tr("Save pattern…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    ActionSavePicture = make("ActionSavePicture", tr("Save picture…"), {QKeySequence(Qt::CTRL | Qt::Key_E)});
     ActionSaveAnimation =
-        make("ActionSaveAnimation", "Save animation…", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
+        make("ActionSaveAnimation", tr("Save animation…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
     ContextMenu = new QMenu(this);
     ContextMenu->setObjectName(QStringLiteral("ContextMenu"));
     ContextMenu->addActions({ActionUndo, ActionRedo});
@@ -38,7 +39,7 @@ void TForm1::CreateActions() {
     ContextMenu->addActions({ActionCopy, ActionPaste});
     ContextMenu->addSeparator();
     ContextMenu->addActions({ActionSavePattern, ActionSavePicture, ActionSaveAnimation});
-    ActionPopulation = make("ActionPopulation", "Population", {QKeySequence(Qt::CTRL | Qt::Key_G)});
+    ActionPopulation = make("ActionPopulation", tr("Population"), {QKeySequence(Qt::CTRL | Qt::Key_G)});
     ActionPopulation->setCheckable(true);
     Population = new PopulationWindow(
         *Session,
@@ -80,10 +81,9 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 // The Menu key and Shift+F10 that no control took; the counter box has a
 // menu of its own.
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    const bool menuKey = event->key() == Qt::Key_Menu ||
-                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    const bool menuKey =
+        event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
     if (!menuKey || focusWidget() == EditIterations) return QWidget::keyPressEvent(event);
     QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos(), event->modifiers());
     contextMenuEvent(&request);
 }
-

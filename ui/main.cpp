@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QFile>
 #include <QMetaObject>
 #include <cstdio>
@@ -5,6 +6,7 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "SignalClose.h"
+#include "Translations.h"
 #include "Unit1.h"
 
 namespace {
@@ -19,6 +21,7 @@ void Print(std::FILE* stream, const QString& text) {
 CommandLine ReadCommandLine(int argc, char** argv) {
     QCoreApplication reader(argc, argv);
     Application::Describe();
+    InstallTranslations(reader);
     return ParseCommandLine(QCoreApplication::arguments());
 }
 

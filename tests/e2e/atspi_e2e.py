@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader sees of the running program and does with it, over AT-SPI.
 
 Started by atspi_e2e.sh with the program on screen; keys go through xdotool."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The board by keys alone, as a screen reader user works it: a private
 # accessibility bus on a private X server, the program with accessibility on,
 # keys typed through the X server and the board read back through AT-SPI.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Cells as "x y" lines, sorted, for the clipboard end-to-end test.
 
   cells.py screen BOARD.ppm  the white squares of a 500 x 500 board image

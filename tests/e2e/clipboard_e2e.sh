@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Patterns through the X clipboard, as a user moves them between programs:
 # RLE put on the clipboard by another client is pasted with Ctrl+V and shows
 # centred with the counter at "0"; after a few Steps, Ctrl+C puts RLE on the

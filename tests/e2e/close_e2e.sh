@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Closes the real program through the window manager at awkward moments:
 # during a run, right after a stamp, and while a file dialog is open. Every
 # time the program must end by itself, promptly, with exit code 0.

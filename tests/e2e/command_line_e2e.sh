@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's command line: --help, --version and usage errors end at
 # once without a display; `life FILE` starts with the random board and then
 # opens FILE as Open would, and a refused file leaves the random board there.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Save animation (Ctrl+Shift+E) and Save picture (Ctrl+E) through the real
 # save dialog on a real X server: the GIF holds the generations stepped
 # through, the last frame is the board on screen pixel for pixel, and so is

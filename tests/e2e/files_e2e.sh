@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A user's round trip on a real X server: stamp a glider, run and stop, save
 # through the real dialog, clear the board, open the file again: the glider
 # is back where it was stamped and the counter reads "0". A file that is not

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # life --render without any display: a table of bad inputs, each with its
 # status, its reason and no file left behind; pictures that are written; a
 # render ended by a signal leaves nothing; progress shows on a terminal.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Clicks at QT_SCALE_FACTOR=2 on a real X server land in the square under the
 # pointer: each square is 10 × 10 device pixels, and a click on its last
 # device pixel column and row flips it, not the square to its right or below.

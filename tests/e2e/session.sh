@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What every end-to-end script shares, whatever its display server: a scratch
 # folder and background processes that go when the script ends, failing with
 # a reason, and waiting with a deadline. Source it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Undo as a user meets it on a real X server: a drawing made with clicks and
 # a drag, Random over it, then Ctrl+Z: the screen shows the drawing again,
 # cell for cell. Ctrl+Y brings the random board back, and a right click

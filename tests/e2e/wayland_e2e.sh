@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program natively on Wayland, in a headless weston: its window
 # shows a random black-and-white board, and SIGTERM ends it with status 0.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program on a real X server as a user would: the window
 # appears with its caption and size, shows a random board, "Dead" clears it,
 # and a close request from the window manager ends it with code 0.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a private X server with a small window
 # manager, and helpers to find, look at and click the program's window.
 # Source it; it exits 77 (skipped) where the tools are missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What must hold for the memory-file reader on any input at all. Shared by the
@@ -17,9 +18,7 @@ namespace life {
 
 namespace checks_detail {
 
-inline bool IsSeparator(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+inline bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // A deliberately plain second reading of the same rules: split on
 // whitespace, then judge each token on its own.
@@ -95,20 +94,18 @@ inline std::string CheckMemoryParse(std::string_view input) {
     if (result.Ok() && *whole != *expected.grid) return "accepted, but with the wrong values";
     if (!result.Ok() && *whole != sentinel) return "rejected, but the grid was changed";
     if (!result.Ok() && expected.badValue > 0) {
-        const std::string where = "value " + std::to_string(expected.badValue) + " on line " +
-                                  std::to_string(expected.badLine) + ":";
+        const std::string where =
+            "value " + std::to_string(expected.badValue) + " on line " + std::to_string(expected.badLine) + ":";
         if (result.Reason().rfind(where, 0) != 0)
             return "expected a reason starting \"" + where + "\", got \"" + result.Reason() + "\"";
     }
     if (!result.Ok() && expected.badValue == 0) {
-        const std::string shortBy = input.empty()           ? "it is empty"
-                                    : expected.count == 0 ? "it holds no values"
-                                                          : "it ends after " +
-                                                                std::to_string(expected.count) +
-                                                                " values";
+        const std::string shortBy = input.empty() ? "it is empty"
+                                    : expected.count == 0
+                                        ? "it holds no values"
+                                        : "it ends after " + std::to_string(expected.count) + " values";
         if (result.Reason().rfind(shortBy, 0) != 0)
-            return "expected a reason starting \"" + shortBy + "\", got \"" + result.Reason() +
-                   "\"";
+            return "expected a reason starting \"" + shortBy + "\", got \"" + result.Reason() + "\"";
     }
 
     // The file reader feeds the parser in pieces; where they split must not matter.
@@ -120,10 +117,9 @@ inline std::string CheckMemoryParse(std::string_view input) {
         at += length;
     }
     const FileResult piecewise = parser->Finish(*pieces);
-    if (piecewise.Ok() != result.Ok() || piecewise.Reason() != result.Reason() ||
-        *pieces != *whole)
-        return "fed in pieces the result differs: \"" + piecewise.Reason() + "\" instead of \"" +
-               result.Reason() + "\"";
+    if (piecewise.Ok() != result.Ok() || piecewise.Reason() != result.Reason() || *pieces != *whole)
+        return "fed in pieces the result differs: \"" + piecewise.Reason() + "\" instead of \"" + result.Reason() +
+               "\"";
 
     if (result.Ok()) {
         auto again = std::make_unique<CellGrid>(sentinel);

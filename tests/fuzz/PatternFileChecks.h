@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What must hold for the text reader that Paste and Open use, on any input at
@@ -121,8 +122,7 @@ inline ReferencePattern ReadRle(std::string_view text) {
     ReferencePattern pattern;
     const std::vector<std::string_view> lines = ContentLines(text);
     std::size_t header = 0;
-    while (header < lines.size() && (IsBlankLine(lines[header]) || StripStart(lines[header]).front() == '#'))
-        ++header;
+    while (header < lines.size() && (IsBlankLine(lines[header]) || StripStart(lines[header]).front() == '#')) ++header;
     if (header == lines.size()) return pattern;
     const char first = StripStart(lines[header]).front();
     const bool hasHeader = first == 'x' || first == 'X';
@@ -205,8 +205,8 @@ inline ReferencePattern ReadByReference(std::string_view text) {
     const std::string_view first = lines.empty() ? std::string_view() : StripEnd(StripStart(lines.front()));
     if (first == "#Life 1.05") return ReadLife105(text);
     if (first == "#Life 1.06") return ReadLife106(text);
-    if (!first.empty() && (first.front() == '!' || first.front() == '.' || first.front() == 'O' ||
-                           first.front() == '*'))
+    if (!first.empty() &&
+        (first.front() == '!' || first.front() == '.' || first.front() == 'O' || first.front() == '*'))
         return ReadPlaintext(text);
     return ReadRle(text);
 }
@@ -232,7 +232,8 @@ inline std::string CheckBoardTextParse(std::string_view input) {
             memory.Ok() || numberFirst
                 ? memory.Reason()
                 : "it is neither a saved board (100 lines of 100 numbers) nor a pattern file (RLE, plaintext, "
-                  "Life 1.05 or 1.06): " + memory.Reason();
+                  "Life 1.05 or 1.06): " +
+                      memory.Reason();
         if (memory.Ok() != result.Ok() || reason != result.Reason() || *values != *grid)
             return "a memory file read as text differs from the memory reader: \"" + result.Reason() + "\"";
         return CheckMemoryParse(input);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds the program from scratch as a machine with only a
 # compiler and Qt would, and with the tests switched off: both must succeed,
 # and the configure output must say what it left out and why.
@@ -20,11 +21,13 @@ fail() {
 export CCACHE_BASEDIR=$work
 
 no_gtest="-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"
+no_linguist=-DCMAKE_DISABLE_FIND_PACKAGE_Qt6LinguistTools=ON
 said_no_gtest="Left out the tests: GoogleTest was not found (libgtest-dev)"
 said_no_benchmark="Left out the benchmarks: Google Benchmark was not found (libbenchmark-dev)"
+said_no_linguist="Left out the translations: Qt 6's Linguist tools were not found (qt6-tools-dev, qt6-l10n-tools)"
 # name | configure arguments | lines the configure output must hold, separated by ; | target
 cases=(
-    "only-qt|$no_gtest|$said_no_gtest;$said_no_benchmark|all"
+    "only-qt|$no_gtest $no_linguist|$said_no_gtest;$said_no_benchmark;$said_no_linguist|all"
     "no-tests|-DBUILD_TESTING=OFF|Left out the tests: BUILD_TESTING is OFF|life"
 )
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the built program into a temporary prefix and checks what lands
 # there, then builds the Debian package, checks its contents and metadata,
 # and starts the packaged binary.
@@ -13,7 +14,7 @@ fail() {
     exit 1
 }
 
-for tool in desktop-file-validate appstreamcli update-mime-database gio; do
+for tool in desktop-file-validate appstreamcli update-mime-database gio man; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIPPED: $tool is not installed (scripts/install-deps test installs it)"
         exit 77
@@ -26,6 +27,8 @@ expected_files() {
     echo "share/applications/$id.desktop"
     echo "share/mime/packages/$id.xml"
     echo "share/metainfo/$id.metainfo.xml"
+    echo share/man/man1/life.1.gz
+    echo share/doc/life/copyright
     for size in 16 24 32 48 64 128 256; do echo "share/icons/hicolor/${size}x$size/apps/$id.png"; done
 }
 
@@ -39,6 +42,21 @@ appstreamcli validate --no-net "$work/prefix/share/metainfo/$id.metainfo.xml" >"
     fail "the AppStream metadata is not valid: $(cat "$work/appstream.log")"
 grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$work/prefix/share/metainfo/$id.metainfo.xml" ||
     fail "the AppStream metadata does not launch the desktop entry"
+grep -qF '<project_license>GPL-3.0-or-later</project_license>' "$work/prefix/share/metainfo/$id.metainfo.xml" ||
+    fail "the AppStream metadata does not name the licence"
+# groff reports every macro it does not know, every line it cannot fit and every bad escape as a warning.
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$work/prefix/share/man/man1/life.1.gz" >"$work/manual.txt" \
+    2>"$work/manual.log" || fail "the manual page does not render: $(cat "$work/manual.log")"
+[ ! -s "$work/manual.log" ] || fail "the manual page renders with warnings: $(cat "$work/manual.log")"
+# Every option the program lists has its own entry.
+options=$(QT_QPA_PLATFORM=offscreen "$work/prefix/bin/life" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u)
+[ -n "$options" ] || fail "life --help lists no options"
+for option in $options; do
+    grep -qE -- "^ +(-[a-z], )?$option( |,|$)" "$work/manual.txt" || fail "the manual page has no entry for $option"
+done
+head -1 "$work/prefix/share/doc/life/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in Debian's machine-readable format"
 
 # A file manager asks shared-mime-info for a file's type and offers the
 # programs whose entry lists it: every kind of pattern file must get a type

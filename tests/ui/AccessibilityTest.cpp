@@ -1,3 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QDir>
@@ -6,9 +10,6 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QTemporaryDir>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 
 #include "WindowFixture.h"
 
@@ -219,11 +220,17 @@ TEST_F(BoardKeysTest, ArrowsMoveTheCursorOneCellShiftTenAndWrapRoundTheTorus) {
         {"one left, one up", {{Qt::Key_Left, none}, {Qt::Key_Up, none}}, "50, 50"},
         {"ten right with shift", {{Qt::Key_Right, shift}}, "60, 50"},
         {"ten up with shift, twice", {{Qt::Key_Up, shift}, {Qt::Key_Up, shift}}, "60, 30"},
-        {"past the right edge", {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift},
-                                 {Qt::Key_Right, shift}, {Qt::Key_Right, none}}, "1, 30"},
+        {"past the right edge",
+         {{Qt::Key_Right, shift},
+          {Qt::Key_Right, shift},
+          {Qt::Key_Right, shift},
+          {Qt::Key_Right, shift},
+          {Qt::Key_Right, none}},
+         "1, 30"},
         {"past the left edge", {{Qt::Key_Left, none}, {Qt::Key_Left, none}}, "99, 30"},
-        {"past the top by ten", {{Qt::Key_Up, shift}, {Qt::Key_Up, shift}, {Qt::Key_Up, shift},
-                                 {Qt::Key_Up, shift}}, "99, 90"},
+        {"past the top by ten",
+         {{Qt::Key_Up, shift}, {Qt::Key_Up, shift}, {Qt::Key_Up, shift}, {Qt::Key_Up, shift}},
+         "99, 90"},
         {"past the bottom", {{Qt::Key_Down, shift}, {Qt::Key_Down, none}}, "99, 1"},
     };
     for (const Row& row : rows) {  // each row goes on from where the one before left the cursor
@@ -426,9 +433,9 @@ TEST_F(WindowTest, FileDialogsWatchNoFolderWhileNotShown) {
 
 TEST_F(WindowTest, ControlsBesideTheBoardHaveTheirDescriptionAsTooltipAndTheBoardNone) {
     EXPECT_TRUE(form->PaintBox1->toolTip().isEmpty());
-    QWidget* const controls[] = {form->ButtonRun,    form->ButtonStep,   form->ButtonStop,  form->EditIterations,
-                                 form->TrackBarTail, form->TrackBar1,    form->ButtonRandom, form->ButtonDead,
-                                 form->ButtonRecall, form->ImageGlider,  form->ImageRabbit, form->ButtonOpen,
+    QWidget* const controls[] = {form->ButtonRun,    form->ButtonStep,  form->ButtonStop,   form->EditIterations,
+                                 form->TrackBarTail, form->TrackBar1,   form->ButtonRandom, form->ButtonDead,
+                                 form->ButtonRecall, form->ImageGlider, form->ImageRabbit,  form->ButtonOpen,
                                  form->ButtonSave};
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->objectName().toStdString());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -52,8 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"Nothing", {}, std::nullopt, std::nullopt, "", ""},
         CommandLineCase{"OneFile", {Glider}, std::nullopt, Glider, "", ""},
         CommandLineCase{"FileAfterDoubleDash", {"--", "-odd name"}, std::nullopt, QStringLiteral("-odd name"), "", ""},
-        CommandLineCase{"FileNamedWithSpaces", {"my patterns/a b.cells"}, std::nullopt,
-                        QStringLiteral("my patterns/a b.cells"), "", ""},
+        CommandLineCase{"FileNamedWithSpaces",
+                        {"my patterns/a b.cells"},
+                        std::nullopt,
+                        QStringLiteral("my patterns/a b.cells"),
+                        "",
+                        ""},
         CommandLineCase{"Help", {"--help"}, 0, std::nullopt, "Usage:", ""},
         CommandLineCase{"HelpShort", {"-h"}, 0, std::nullopt, "[file]", ""},
         CommandLineCase{"HelpWinsOverAFile", {Glider, "--help"}, 0, std::nullopt, "--version", ""},
@@ -62,8 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"UnknownOption", {"--bogus"}, 2, std::nullopt, "", "bogus"},
         CommandLineCase{"UnknownShortOption", {"-x", Glider}, 2, std::nullopt, "", "'x'"},
         CommandLineCase{"QtsOwnHelpIsNotTaken", {"--help-all"}, 2, std::nullopt, "", "help-all"},
-        CommandLineCase{"QtsOwnOptionsAreLeftToQt", {"-platform", "offscreen", "--style=fusion", "-reverse", Glider},
-                        std::nullopt, Glider, "", ""},
+        CommandLineCase{"QtsOwnOptionsAreLeftToQt",
+                        {"-platform", "offscreen", "--style=fusion", "-reverse", Glider},
+                        std::nullopt,
+                        Glider,
+                        "",
+                        ""},
         CommandLineCase{"AQtOptionsValueIsNoFile", {"--platform", "offscreen"}, std::nullopt, std::nullopt, "", ""},
         CommandLineCase{"TwoFiles", {"a.rle", "b.cells"}, 2, std::nullopt, "", "a.rle, b.cells"},
         CommandLineCase{"ThreeFiles", {"a", "b", "c"}, 2, std::nullopt, "", "3"}),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <set>
 
 #include "WindowFixture.h"
@@ -45,18 +46,30 @@ TEST_F(DrawTest, EveryCellEnteredTakesTheStateOfTheFirstCell) {
         {"a press alone flips one cell", {}, {Cell(10, 10)}, {{10, 10}}},
         {"a press alone on a live cell kills it", {{10, 10}}, {Cell(10, 10)}, {}},
         {"moving inside the first cell is still one flip", {}, {{50, 50}, {51, 51}, {54, 50}}, {{10, 10}}},
-        {"dead cells along a row come alive", {}, {Cell(10, 10), Cell(11, 10), Cell(12, 10)},
+        {"dead cells along a row come alive",
+         {},
+         {Cell(10, 10), Cell(11, 10), Cell(12, 10)},
          {{10, 10}, {11, 10}, {12, 10}}},
-        {"live cells stay alive when the first came alive", {{11, 10}}, {Cell(10, 10), Cell(11, 10), Cell(12, 10)},
+        {"live cells stay alive when the first came alive",
+         {{11, 10}},
+         {Cell(10, 10), Cell(11, 10), Cell(12, 10)},
          {{10, 10}, {11, 10}, {12, 10}}},
-        {"from a live cell every cell entered dies", {{10, 10}, {12, 10}, {30, 30}},
-         {Cell(10, 10), Cell(11, 10), Cell(12, 10)}, {{30, 30}}},
-        {"a fast move fills the cells between", {}, {Cell(10, 10), Cell(14, 10), Cell(14, 12)},
+        {"from a live cell every cell entered dies",
+         {{10, 10}, {12, 10}, {30, 30}},
+         {Cell(10, 10), Cell(11, 10), Cell(12, 10)},
+         {{30, 30}}},
+        {"a fast move fills the cells between",
+         {},
+         {Cell(10, 10), Cell(14, 10), Cell(14, 12)},
          {{10, 10}, {11, 10}, {12, 10}, {13, 10}, {14, 10}, {14, 11}, {14, 12}}},
-        {"coming back over the first cell keeps it", {}, {Cell(10, 10), Cell(11, 10), Cell(10, 10)},
+        {"coming back over the first cell keeps it",
+         {},
+         {Cell(10, 10), Cell(11, 10), Cell(10, 10)},
          {{10, 10}, {11, 10}}},
-        {"leaving the board draws to its edge and nothing beyond", {},
-         {Cell(97, 5), QPoint(510, 27), QPoint(520, 27)}, {{97, 5}, {98, 5}, {99, 5}}},
+        {"leaving the board draws to its edge and nothing beyond",
+         {},
+         {Cell(97, 5), QPoint(510, 27), QPoint(520, 27)},
+         {{97, 5}, {98, 5}, {99, 5}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

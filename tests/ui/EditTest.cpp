@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BoardPictures.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
@@ -33,8 +34,8 @@ TEST_F(EditTest, LeftClickFlipsTheCellUnderTheMouseEverywhere) {
         QPoint pixel;
         int x, y;
     };
-    const Case cases[] = {{{0, 0}, 0, 0},     {{4, 4}, 0, 0},     {{5, 5}, 1, 1},      {{499, 499}, 99, 99},
-                          {{499, 0}, 99, 0},  {{0, 499}, 0, 99},  {{250, 0}, 50, 0},   {{0, 250}, 0, 50},
+    const Case cases[] = {{{0, 0}, 0, 0},       {{4, 4}, 0, 0},       {{5, 5}, 1, 1},      {{499, 499}, 99, 99},
+                          {{499, 0}, 99, 0},    {{0, 499}, 0, 99},    {{250, 0}, 50, 0},   {{0, 250}, 0, 50},
                           {{499, 250}, 99, 50}, {{250, 499}, 50, 99}, {{254, 251}, 50, 50}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pixel (" << c.pixel.x() << ", " << c.pixel.y() << ")");
@@ -141,15 +142,24 @@ TEST_P(StampTest, PutsThePatternAroundTheClickedCell) {
 }
 
 const Stamp Stamps[] = {
-    {"GliderWithTheRightButton", &TForm1::ImageGlider, Qt::RightButton, 50, 49, {"OO.",  //
-                                                                                 "O.O",  //
-                                                                                 "O.."}},
-    {"RabbitsWithTheMiddleButton", &TForm1::ImageRabbit, Qt::MiddleButton, 47, 49, {"O...OOO",  //
-                                                                                    "OOO..O.",  //
-                                                                                    ".O....."}},
+    {"GliderWithTheRightButton",
+     &TForm1::ImageGlider,
+     Qt::RightButton,
+     50,
+     49,
+     {"OO.",  //
+      "O.O",  //
+      "O.."}},
+    {"RabbitsWithTheMiddleButton",
+     &TForm1::ImageRabbit,
+     Qt::MiddleButton,
+     47,
+     49,
+     {"O...OOO",  //
+      "OOO..O.",  //
+      ".O....."}},
 };
-INSTANTIATE_TEST_SUITE_P(EditTest, StampTest, ::testing::ValuesIn(Stamps),
-                         life::testing::ByCaseName);
+INSTANTIATE_TEST_SUITE_P(EditTest, StampTest, ::testing::ValuesIn(Stamps), life::testing::ByCaseName);
 
 TEST_F(EditTest, StampsOnlyWithinTenCellsOfEveryEdgeAndOtherwiseDoesNotRepaint) {
     Click(form->ImageGlider);
@@ -157,9 +167,9 @@ TEST_F(EditTest, StampsOnlyWithinTenCellsOfEveryEdgeAndOtherwiseDoesNotRepaint) 
         int x, y;
         bool stamps;
     };
-    const Case cases[] = {{10, 50, true},  {90, 50, true},  {50, 10, true},  {50, 90, true},  {10, 10, true},
-                          {90, 90, true},  {9, 50, false},  {91, 50, false}, {50, 9, false},  {50, 91, false},
-                          {0, 0, false},   {99, 99, false}, {9, 90, false},  {91, 10, false}};
+    const Case cases[] = {{10, 50, true}, {90, 50, true},  {50, 10, true},  {50, 90, true}, {10, 10, true},
+                          {90, 90, true}, {9, 50, false},  {91, 50, false}, {50, 9, false}, {50, 91, false},
+                          {0, 0, false},  {99, 99, false}, {9, 90, false},  {91, 10, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "cell (" << c.x << ", " << c.y << ")");
         Click(form->ButtonDead);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save picture (Ctrl+E) and Save animation (Ctrl+Shift+E) through the fake
 // prompts: what is written, decoded with Qt's own image readers, against the
 // painters' output for the same generations; cancels and failures leave no

@@ -1,14 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 #include "BoardPictures.h"
 #include "MemoryFile.h"
@@ -212,8 +213,7 @@ const RejectedFile RejectedFiles[] = {
     {"PatternOfAnotherKindOfRule", "generations.rle", "x = 3, y = 1, rule = 23/3/3\n3o!\n", "Generations"},
     {"BrokenPlaintext", "broken.txt", ".O.\n.X.\n", "broken.txt"},
 };
-INSTANTIATE_TEST_SUITE_P(Open, RejectedFileTest, ::testing::ValuesIn(RejectedFiles),
-                         life::testing::ByCaseName);
+INSTANTIATE_TEST_SUITE_P(Open, RejectedFileTest, ::testing::ValuesIn(RejectedFiles), life::testing::ByCaseName);
 
 TEST_F(FileTest, AFailedSaveSaysWhyAndLeavesNoFile) {
     Save(PathOf("gone/start.txt"));  // the folder does not exist

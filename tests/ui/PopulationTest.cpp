@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Population tool window (Ctrl+G): its figures against counts taken from
 // each generation as the board held it, a click or drag going to a
 // generation, following a run, and leaving the main window as it was.
@@ -41,10 +42,9 @@ TEST_F(PopulationTest, ShowsEveryGenerationsLiveCellsBirthsAndDeaths) {
     for (size_t g = 0; g < states.size(); ++g)
         EXPECT_EQ(figures[g], Count(states[g], g == 0 ? nullptr : &states[g - 1])) << "generation " << g;
     const life::PopulationFigures last = Count(states.back(), &states[states.size() - 2]);
-    EXPECT_EQ(form->Population->Figures->text(), QStringLiteral("Generation 12: %1 alive, %2 born, %3 died")
-                                                      .arg(last.alive)
-                                                      .arg(last.born)
-                                                      .arg(last.died));
+    EXPECT_EQ(
+        form->Population->Figures->text(),
+        QStringLiteral("Generation 12: %1 alive, %2 born, %3 died").arg(last.alive).arg(last.born).arg(last.died));
     EXPECT_FALSE(form->Population->Graph->accessibleDescription().isEmpty());
     EXPECT_FALSE(form->Population->Figures->accessibleName().isEmpty());
 }

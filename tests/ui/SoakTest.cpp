@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long random session on the real window: thousands of user actions, each
 // followed by a check of what must hold whatever the user did, and a check
 // that the process does not grow over the session.
@@ -666,7 +667,6 @@ protected:
         ExpectBoardUnchanged(before);
     }
 
-
     // --- The past as the user made it ------------------------------------------
     // A mark is the state at the end of each undo step the test has seen, with
     // the generations the step holds (0 for a change) and the generations Back
@@ -788,8 +788,7 @@ protected:
             case Action::Save:
             case Action::SaveCancelled:
             case Action::OpenCancelled:
-            case Action::OpenDamaged:
-                break;
+            case Action::OpenDamaged: break;
             default: {
                 // Everything else is a change when it changed the board.
                 if (SameState(Board, before)) break;
@@ -947,8 +946,8 @@ TEST_F(SoakTest, ThousandsOfRandomUserActionsKeepTheWindowConsistentAndTheProces
     const long resident = ResidentKiB() - history, allocated = AllocatedKiB() < 0 ? -1 : AllocatedKiB() - history;
     std::printf("[ soak     ] the history holds %zu KiB, %zu undo steps\n", Form1->Session->history().Bytes() / 1024,
                 Form1->Session->history().UndoDepth());
-    std::printf("[ soak     ] %ld actions; besides the history, resident %ld KiB after the warm-up, %ld KiB at the end", done,
-                residentAtWarmUp, resident);
+    std::printf("[ soak     ] %ld actions; besides the history, resident %ld KiB after the warm-up, %ld KiB at the end",
+                done, residentAtWarmUp, resident);
     if (allocated >= 0)
         std::printf("; allocated %ld KiB after the warm-up, %ld KiB at the end", allocatedAtWarmUp, allocated);
     std::printf(

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo, redo, back and forward on the real window: every change kind, with
 // the keys pressed on each control, during a run, and the context menu.
 #include <QClipboard>
@@ -355,7 +356,8 @@ TEST_F(ContextMenuTest, ComesFromTheMenuKeyAndShiftF10ButNotFromARightClickOnThe
     Click(form->ImageGlider);
     Click(form->ButtonDead);
     PressAt(form->PaintBox1, Qt::RightButton, QPoint(250, 250));
-    QContextMenuEvent onBoard(QContextMenuEvent::Mouse, QPoint(250, 250), form->PaintBox1->mapToGlobal(QPoint(250, 250)));
+    QContextMenuEvent onBoard(QContextMenuEvent::Mouse, QPoint(250, 250),
+                              form->PaintBox1->mapToGlobal(QPoint(250, 250)));
     QApplication::sendEvent(form->PaintBox1, &onBoard);
     QCoreApplication::processEvents();
     EXPECT_FALSE(Menu()->isVisible()) << "a right click on the board stamps and nothing more";

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QElapsedTimer>
 #include <QMetaMethod>
 #include <QSignalSpy>
 #include <QSlider>
@@ -114,9 +115,9 @@ TEST_F(WindowTest, TrackBarsHaveTheirRangesTicksAndStartPositions) {
 }
 
 TEST_F(WindowTest, TabVisitsTheControlsInTheirOrder) {
-    const char* order[] = {"ButtonRun",   "ButtonStep",  "ButtonStop", "ButtonRandom", "ButtonDead",
-                           "ButtonRecall", "EditIterations", "TrackBar1", "ImageRabbit", "ImageGlider",
-                           "ButtonOpen",  "ButtonSave",  "TrackBarTail", "PaintBox1"};
+    const char* order[] = {"ButtonRun",    "ButtonStep",     "ButtonStop",   "ButtonRandom", "ButtonDead",
+                           "ButtonRecall", "EditIterations", "TrackBar1",    "ImageRabbit",  "ImageGlider",
+                           "ButtonOpen",   "ButtonSave",     "TrackBarTail", "PaintBox1"};
     form->activateWindow();
     form->ButtonRun->setFocus();
     for (const char* name : order) {
@@ -229,7 +230,7 @@ TEST_P(EnterKeyTest, PressesTheFocusedControl) {
     EXPECT_EQ(spy.count(), 1);
 }
 
-const char* const PressableControls[] = {"ButtonRun",  "ButtonStep",   "ButtonStop", "ButtonRandom", "ButtonDead",
+const char* const PressableControls[] = {"ButtonRun",    "ButtonStep", "ButtonStop", "ButtonRandom", "ButtonDead",
                                          "ButtonRecall", "ButtonOpen", "ButtonSave", "ImageGlider",  "ImageRabbit"};
 INSTANTIATE_TEST_SUITE_P(WindowTest, EnterKeyTest,
                          ::testing::Combine(::testing::ValuesIn(PressableControls),
@@ -278,8 +279,7 @@ const PaintCause PaintCauses[] = {
     {"TheWindowIsAskedToPaint", [](TForm1& f) { f.update(); }, true},
     {"TheWindowIsResized", [](TForm1& f) { f.resize(671, 531); }, true},
 };
-INSTANTIATE_TEST_SUITE_P(WindowTest, WindowPaintTest, ::testing::ValuesIn(PaintCauses),
-                         life::testing::ByCaseName);
+INSTANTIATE_TEST_SUITE_P(WindowTest, WindowPaintTest, ::testing::ValuesIn(PaintCauses), life::testing::ByCaseName);
 
 // Something that throws out of an event handler.
 class Thrower : public QObject {

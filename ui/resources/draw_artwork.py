@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the window icon and the two pattern pictures as 24-bit BMP files.
 
 Run it from this folder after changing a picture; the BMP files it writes are
