@@ -78,7 +78,9 @@ constexpr const Definition& Of(ThemeId id) {
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) { return c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+        const auto fold = [](char c) {
+            return c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        };
         if (fold(a[i]) != fold(b[i])) return false;
     }
     return true;
@@ -93,8 +95,8 @@ int64_t RampPosition(int32_t value, int32_t tail) {
 }
 
 uint32_t Mix(uint32_t low, uint32_t high, int64_t fraction) {
-    return static_cast<uint32_t>((static_cast<int64_t>(low) * (Unit - fraction) + static_cast<int64_t>(high) * fraction +
-                                  Unit / 2) / Unit);
+    return static_cast<uint32_t>(
+        (static_cast<int64_t>(low) * (Unit - fraction) + static_cast<int64_t>(high) * fraction + Unit / 2) / Unit);
 }
 
 Colour RampColour(std::span<const Colour> stops, int32_t value, int32_t tail) {

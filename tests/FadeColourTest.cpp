@@ -44,7 +44,8 @@ TEST_P(FadeColourTable, ClassicThemePaintsTheRampColour) {
         const uint32_t expected = ToArgb(PackColour(c.red, c.green, c.blue));
         for (int py = 0; py < CellPixels; ++py) {
             for (int px = 0; px < CellPixels; ++px) {
-                ASSERT_EQ(pixels[static_cast<size_t>(4 * CellPixels + py) * BoardPixels + 3 * CellPixels + px], expected)
+                ASSERT_EQ(pixels[static_cast<size_t>(4 * CellPixels + py) * BoardPixels + 3 * CellPixels + px],
+                          expected)
                     << "value " << c.value << " tail " << c.tail << (apart ? ", live apart" : "");
             }
         }

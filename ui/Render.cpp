@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -92,9 +93,11 @@ private:
 
 life::FileResult RenderGif(const RenderRequest& request, life::BoardState& board, TemporaryGuard& guard,
                            Progress& progress) {
-    BoardAnimationFile animation(request.scale);
+    BoardAnimationFile animation(request.scale, request.theme);
+    const int delay =
+        request.reduceFlashing ? std::max(request.delay, RenderRequest::ReducedFlashingDelay) : request.delay;
     guard.Hold();
-    life::FileResult result = animation.Begin(request.output, request.delay, board);
+    life::FileResult result = animation.Begin(request.output, delay, board);
     guard.Watch(animation.TemporaryPath());
     for (int generation = 0; result && generation <= request.generations; ++generation) {
         if (generation > 0) {
@@ -118,7 +121,7 @@ life::FileResult RenderPng(const RenderRequest& request, life::BoardState& board
         progress.At(generation);
     }
     std::string bytes;
-    life::FileResult result = EncodeBoardPng(board, request.scale, bytes);
+    life::FileResult result = EncodeBoardPng(board, request.scale, bytes, request.theme);
     life::AtomicFile file;
     if (result) {
         guard.Hold();
