@@ -1,7 +1,9 @@
 #include "Theme.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 
 namespace life {
@@ -109,7 +111,39 @@ Colour RampColour(std::span<const Colour> stops, int32_t value, int32_t tail) {
                       Mix(BlueOf(low), BlueOf(high), fraction));
 }
 
+double Luminance(Colour c) {
+    const auto linear = [](uint32_t component) {
+        const double v = component / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(RedOf(c)) + 0.7152 * linear(GreenOf(c)) + 0.0722 * linear(BlueOf(c));
+}
+
+// Lines need 3:1 against what they are drawn on to be made out.
+constexpr double Readable = 3.0;
+
+// The first of the candidates that reads on background, else black or white.
+Colour ReadableOn(Colour background, std::initializer_list<Colour> candidates) {
+    for (const Colour c : candidates)
+        if (ContrastRatio(c, background) >= Readable) return c;
+    return ContrastRatio(Black, background) > ContrastRatio(White, background) ? Black : White;
+}
+
 }  // namespace
+
+double ContrastRatio(Colour a, Colour b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+GraphColours GraphColoursOf(Theme theme) {
+    const Colour background = DeadColour(theme);
+    // The colours of a dark background first; the darker ones read on a light one.
+    return {background, ReadableOn(background, {LiveColour(theme)}),
+            ReadableOn(background, {PackColour(0, 200, 0), PackColour(0, 110, 0)}),
+            ReadableOn(background, {PackColour(220, 40, 40), PackColour(170, 0, 0)}),
+            ReadableOn(background, {PackColour(255, 255, 0), PackColour(150, 90, 0)})};
+}
 
 std::span<const ThemeId> AllThemes() { return Ids; }
 

@@ -68,4 +68,16 @@ Colour LiveColour(Theme theme);
 // files bring them) to the nearer end of the ramp, and a tail of 0 to its top.
 Colour FadingColour(Theme theme, int32_t value, int32_t tail);
 
+// The population graph's colours on a board in theme: its background is the
+// dead colour, its live line the live colour, and every line keeps a contrast
+// of 3:1 or more against the background. Classic's are black, white, green,
+// red and yellow.
+struct GraphColours {
+    Colour background, alive, born, died, current;
+};
+GraphColours GraphColoursOf(Theme theme);
+
+// WCAG's contrast ratio, 1 … 21.
+double ContrastRatio(Colour a, Colour b);
+
 }  // namespace life

@@ -178,6 +178,26 @@ TEST(LiveApart, ChangesOnlyTheLiveColour) {
             }
 }
 
+TEST(GraphColours, AreClassicsOwnAndReadOnEveryThemesBackground) {
+    const GraphColours classic = GraphColoursOf({});
+    EXPECT_EQ(Hex(classic.background), "#000000");
+    EXPECT_EQ(Hex(classic.alive), "#FFFFFF");
+    EXPECT_EQ(Hex(classic.born), "#00C800");
+    EXPECT_EQ(Hex(classic.died), "#DC2828");
+    EXPECT_EQ(Hex(classic.current), "#FFFF00");
+    for (const ThemeId id : AllThemes())
+        for (const bool apart : {false, true}) {
+            const GraphColours colours = GraphColoursOf({id, apart});
+            EXPECT_EQ(colours.background, DeadColour({id, apart}));
+            for (const Colour line : {colours.alive, colours.born, colours.died, colours.current})
+                EXPECT_GE(ContrastRatio(line, colours.background), 3.0)
+                    << ThemeKey(id) << (apart ? " apart: " : ": ") << Hex(line) << " on " << Hex(colours.background);
+            EXPECT_NE(colours.born, colours.died) << ThemeKey(id);
+        }
+    EXPECT_NEAR(ContrastRatio(Black, White), 21.0, 1e-9);
+    EXPECT_NEAR(ContrastRatio(White, White), 1.0, 1e-9);
+}
+
 // Colour-vision deficiency, simulated as Machado, Oliveira and Fernandes (2009)
 // do at severity 1.0, on linear RGB.
 using Matrix = std::array<std::array<double, 3>, 3>;
