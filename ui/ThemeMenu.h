@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QObject>
+#include <functional>
+
+#include "Theme.h"
+
+// How the board is shown: its theme, and whether a run shows at most three
+// new boards a second.
+struct DisplayChoice {
+    life::Theme theme;
+    bool reduceFlashing = false;
+    friend bool operator==(const DisplayChoice&, const DisplayChoice&) = default;
+};
+
+// The context menu's "Theme" submenu (one radio entry a theme, the current one
+// checked), "Live cells apart" below it and "Reduce flashing". Choosing a
+// theme sets live cells apart to that theme's default. The entries follow
+// current() each time the menu shows; every choice goes to changed.
+class ThemeMenu : public QObject {
+    Q_OBJECT
+public:
+    ThemeMenu(QMenu* menu, std::function<DisplayChoice()> current, std::function<void(DisplayChoice)> changed);
+
+    QMenu* Themes;
+    QAction* LiveApart;
+    QAction* ReduceFlashing;
+    QAction* ThemeAction(life::ThemeId id) const;
+
+    // Checks the entries that current() gives.
+    void Update();
+
+private:
+    void Choose(DisplayChoice choice);
+
+    std::function<DisplayChoice()> current_;
+    std::function<void(DisplayChoice)> changed_;
+    QActionGroup* group_;
+};
