@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The themes: each painted, through a PNG decoded here, as its stops say; live
 // cells apart from every fading value; and the colour-vision themes under
 // simulated dichromacy.
@@ -161,8 +162,7 @@ TEST(LiveApart, NoFadingValueTakesTheLiveColourInAnyTheme) {
         int clashes = 0;
         ForEveryFadingValue([&](int32_t value, int32_t tail) {
             if (CellColour(value, tail, theme) == live && clashes++ == 0)
-                ADD_FAILURE() << ThemeKey(id) << ": value " << value << " of tail " << tail << " is "
-                              << Hex(live);
+                ADD_FAILURE() << ThemeKey(id) << ": value " << value << " of tail " << tail << " is " << Hex(live);
         });
         EXPECT_EQ(clashes, 0) << ThemeKey(id);
     }
@@ -239,9 +239,7 @@ cmsCIELab Seen(const Deficiency& deficiency, Colour colour) {
     return LabOfLinear(seen);
 }
 
-double Distance(const cmsCIELab& a, const cmsCIELab& b) {
-    return cmsCIE2000DeltaE(&a, &b, 1.0, 1.0, 1.0);
-}
+double Distance(const cmsCIELab& a, const cmsCIELab& b) { return cmsCIE2000DeltaE(&a, &b, 1.0, 1.0, 1.0); }
 
 TEST(Ciede2000, MatchesPublishedPairs) {
     // Sharma, Wu and Dalal's test data: pairs 1, 7 and 17.

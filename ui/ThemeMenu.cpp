@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ThemeMenu.h"
 
 ThemeMenu::ThemeMenu(QMenu* menu, std::function<DisplayChoice()> current, std::function<void(DisplayChoice)> changed)
