@@ -50,6 +50,14 @@ struct Theme {
     friend constexpr bool operator==(Theme, Theme) = default;
 };
 
+// How the board is shown: its theme, and whether a run shows at most three
+// new boards a second.
+struct DisplayChoice {
+    Theme theme;
+    bool reduceFlashing = false;
+    friend constexpr bool operator==(const DisplayChoice&, const DisplayChoice&) = default;
+};
+
 // The colour ramps of the themes other than Classic are piecewise linear
 // through these stops, from the oldest fading value (just above dead) to the
 // newest (value = tail): value v of tail T sits at v / T of the way.

@@ -132,3 +132,9 @@ life::FileResult BoardSession::recall(const life::FileResult& loaded) {
     if (loaded) reset(life::ResetRecall);
     return loaded;
 }
+
+void BoardSession::setDisplay(const life::DisplayChoice& display) {
+    if (display == display_) return;
+    display_ = display;
+    emit displayChanged();
+}

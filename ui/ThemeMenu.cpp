@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ThemeMenu.h"
 
-ThemeMenu::ThemeMenu(QMenu* menu, std::function<DisplayChoice()> current, std::function<void(DisplayChoice)> changed)
+ThemeMenu::ThemeMenu(QMenu* menu, std::function<life::DisplayChoice()> current,
+                     std::function<void(life::DisplayChoice)> changed)
     : QObject(menu), current_(std::move(current)), changed_(std::move(changed)) {
     Themes = menu->addMenu(QStringLiteral("Theme"));
     Themes->setObjectName(QStringLiteral("ThemeMenu"));
@@ -14,7 +15,7 @@ ThemeMenu::ThemeMenu(QMenu* menu, std::function<DisplayChoice()> current, std::f
         action->setData(static_cast<int>(id));
         group_->addAction(action);
         connect(action, &QAction::triggered, this, [this, id] {
-            DisplayChoice choice = current_();
+            life::DisplayChoice choice = current_();
             choice.theme = life::Theme::Named(id);
             Choose(choice);
         });
@@ -23,7 +24,7 @@ ThemeMenu::ThemeMenu(QMenu* menu, std::function<DisplayChoice()> current, std::f
     LiveApart->setObjectName(QStringLiteral("ActionLiveApart"));
     LiveApart->setCheckable(true);
     connect(LiveApart, &QAction::triggered, this, [this](bool on) {
-        DisplayChoice choice = current_();
+        life::DisplayChoice choice = current_();
         choice.theme.liveApart = on;
         Choose(choice);
     });
@@ -31,7 +32,7 @@ ThemeMenu::ThemeMenu(QMenu* menu, std::function<DisplayChoice()> current, std::f
     ReduceFlashing->setObjectName(QStringLiteral("ActionReduceFlashing"));
     ReduceFlashing->setCheckable(true);
     connect(ReduceFlashing, &QAction::triggered, this, [this](bool on) {
-        DisplayChoice choice = current_();
+        life::DisplayChoice choice = current_();
         choice.reduceFlashing = on;
         Choose(choice);
     });
@@ -46,13 +47,13 @@ QAction* ThemeMenu::ThemeAction(life::ThemeId id) const {
 }
 
 void ThemeMenu::Update() {
-    const DisplayChoice choice = current_();
+    const life::DisplayChoice choice = current_();
     if (QAction* action = ThemeAction(choice.theme.id)) action->setChecked(true);
     LiveApart->setChecked(choice.theme.liveApart);
     ReduceFlashing->setChecked(choice.reduceFlashing);
 }
 
-void ThemeMenu::Choose(DisplayChoice choice) {
+void ThemeMenu::Choose(life::DisplayChoice choice) {
     changed_(choice);
     Update();
 }

@@ -8,14 +8,6 @@
 
 #include "Theme.h"
 
-// How the board is shown: its theme, and whether a run shows at most three
-// new boards a second.
-struct DisplayChoice {
-    life::Theme theme;
-    bool reduceFlashing = false;
-    friend bool operator==(const DisplayChoice&, const DisplayChoice&) = default;
-};
-
 // The context menu's "Theme" submenu (one radio entry a theme, the current one
 // checked), "Live cells apart" below it and "Reduce flashing". Choosing a
 // theme sets live cells apart to that theme's default. The entries follow
@@ -23,7 +15,8 @@ struct DisplayChoice {
 class ThemeMenu : public QObject {
     Q_OBJECT
 public:
-    ThemeMenu(QMenu* menu, std::function<DisplayChoice()> current, std::function<void(DisplayChoice)> changed);
+    ThemeMenu(QMenu* menu, std::function<life::DisplayChoice()> current,
+              std::function<void(life::DisplayChoice)> changed);
 
     QMenu* Themes;
     QAction* LiveApart;
@@ -34,9 +27,9 @@ public:
     void Update();
 
 private:
-    void Choose(DisplayChoice choice);
+    void Choose(life::DisplayChoice choice);
 
-    std::function<DisplayChoice()> current_;
-    std::function<void(DisplayChoice)> changed_;
+    std::function<life::DisplayChoice()> current_;
+    std::function<void(life::DisplayChoice)> changed_;
     QActionGroup* group_;
 };

@@ -49,6 +49,7 @@ void TForm1::CreateActions() {
     Population->addAction(ActionPopulation);
     connect(Population, &PopulationWindow::closed, this, [this] { ActionPopulation->setChecked(false); });
     ContextMenu->addAction(ActionPopulation);
+    CreateDisplayMenu();
     connect(ContextMenu, &QMenu::aboutToShow, this, &TForm1::UpdateMenu);
     // Disabled only while the menu shows, so that the keys always work.
     connect(ContextMenu, &QMenu::aboutToHide, this, [this] {
