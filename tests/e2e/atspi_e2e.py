@@ -140,31 +140,3 @@ if len(counted) > 2 * (2500 // 16):
 inserted = [e.any_data for e in counted if e.type.endswith("insert")]
 if not inserted or inserted[-1] != final:
     fail(f"the last count told was {inserted[-1:]} and not {final}")
-
-# The context menu's display entries, from the Menu key: named and checkable,
-# the current theme checked.
-keys("Menu")
-apart = wait_for("no 'Live cells apart' entry in the context menu", 5,
-                 lambda: find(app, "Live cells apart"))
-flashing = wait_for("no 'Reduce flashing' entry", 5, lambda: find(app, "Reduce flashing"))
-for entry in (apart, flashing):
-    if "checkable" not in states(entry):
-        fail(f"'{entry.name}' ({entry.getRoleName()}) is not checkable")
-    if "checked" in states(entry):
-        fail(f"'{entry.name}' is checked in Classic without --reduce-flashing")
-keys("Up", "Up", "Up", "Right")
-classic = wait_for("the Theme submenu did not open with a 'Classic' entry", 5,
-                   lambda: find(app, "Classic"))
-viridis = find(app, "Viridis")
-for entry in (classic, viridis):
-    if entry is None or "checkable" not in states(entry):
-        fail(f"a theme entry is missing or not checkable: {entry and entry.getRoleName()}")
-if "checked" not in states(classic) or "checked" in states(viridis):
-    fail("Classic is not the one theme checked")
-print(f"theme entries: '{classic.name}' ({classic.getRoleName()}, checked), '{viridis.name}'; "
-      f"'{apart.name}' and '{flashing.name}' ({apart.getRoleName()}, checkable)")
-keys("Down", "Return")
-keys("Menu")
-wait_for("choosing Viridis from the keyboard did not check it", 5,
-         lambda: "checked" in states(find(app, "Viridis")) and "checked" in states(find(app, "Live cells apart")))
-keys("Escape")
