@@ -22,6 +22,7 @@
 #include "Random.h"
 #include "Reset.h"
 #include "Rule.h"
+#include "Theme.h"
 
 namespace life {
 namespace {
@@ -235,6 +236,46 @@ void ComparePerDevicePixel(benchmark::State& state, const Scenario& scenario, vo
     state.counters["per_device_pixel_2_over_1"] = Median(times[1]) / (4 * Median(times[0]));
 }
 
+// Every theme against Classic in one benchmark, taking turns over the ring as
+// the scales do above. A counter per theme: the median time of a paint in it
+// over that in Classic.
+void CompareThemes(benchmark::State& state, const Scenario& scenario,
+                   void (*paint)(PixelCanvas&, const BoardState&, Theme), bool computeFirst) {
+    const Ring ring = scenario.make();
+    BoardState board;
+    board.TailLength = board.PreviousTailLength = scenario.tail;
+    const auto themes = AllThemes();
+    std::vector<std::vector<double>> times(themes.size());
+    for (auto _ : state) {
+        double spent = 0;
+        for (size_t t = 0; t < themes.size(); ++t) {
+            const Theme theme = Theme::Named(themes[t]);
+            for (bool timed : {false, true})
+                for (const Grids& from : ring) {
+                    board.CurrentGrid = from.current;
+                    board.NextGrid = from.next;
+                    if (computeFirst) ComputeNextGeneration(board);
+                    const auto start = Clock::now();
+                    paint(TheImage().canvas, board, theme);
+                    const auto stop = Clock::now();
+                    benchmark::DoNotOptimize(TheImage().pixels.data());
+                    if (!timed) continue;
+                    const double seconds = std::chrono::duration<double>(stop - start).count();
+                    times[t].push_back(seconds);
+                    spent += seconds;
+                }
+        }
+        state.SetIterationTime(spent);
+    }
+    const double classic = Median(times[0]);
+    state.counters["classic_us"] = classic * 1e6;
+    for (size_t t = 1; t < themes.size(); ++t) {
+        std::string key = ThemeKey(themes[t]);
+        std::replace(key.begin(), key.end(), '-', '_');
+        state.counters[key + "_over_classic"] = Median(times[t]) / classic;
+    }
+}
+
 void RegisterAll() {
     for (const Scenario* scenario : {&RandomT50(), &RandomT0(), &StillLifesT50()}) {
         for (auto [side, compute] :
@@ -300,6 +341,15 @@ void RegisterAll() {
             ComparePerDevicePixel(state, *scenario, &PaintChanges, true);
         })->UseManualTime();
     }
+    for (const Scenario* scenario : {&RandomT50(), &FreshT50()}) {
+        const std::string name = std::string("PaintChanges/") + scenario->name + "/themes_over_classic";
+        benchmark::RegisterBenchmark(name.c_str(), [scenario](benchmark::State& state) {
+            CompareThemes(state, *scenario, &PaintChanges, true);
+        })->UseManualTime();
+    }
+    benchmark::RegisterBenchmark("PaintBoard/random_T50/themes_over_classic", [](benchmark::State& state) {
+        CompareThemes(state, RandomT50(), &PaintBoard, false);
+    })->UseManualTime();
     benchmark::RegisterBenchmark("PaintBoard/random_T50/scale_2_over_1", [](benchmark::State& state) {
         ComparePerDevicePixel(state, RandomT50(), &PaintBoard, false);
     })->UseManualTime();

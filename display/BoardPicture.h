@@ -7,6 +7,7 @@
 #include "BoardState.h"
 #include "Colour.h"
 #include "PixelCanvas.h"
+#include "Theme.h"
 
 namespace life {
 
@@ -21,7 +22,7 @@ public:
     explicit BoardPicture(int scale = 1);
 
     // A full repaint (PaintBoard) of board.
-    void Paint(const BoardState& board);
+    void Paint(const BoardState& board, Theme theme = {});
 
     const uint32_t* Pixels() const { return pixels_.data(); }
     int Side() const { return side_; }
@@ -33,9 +34,9 @@ private:
     PixelCanvas canvas_;
 };
 
-// Every colour a repaint of board can show from now on while its tail length
-// stays: those of the values 0 … T + 1, then those of any other value its grids
-// hold, in pixels' layout (0xFFRRGGBB), each once.
-std::vector<uint32_t> BoardColours(const BoardState& board);
+// Every colour a repaint of board in theme can show from now on while its
+// tail length stays: those of the values 0 … T + 1, then those of any other
+// value its grids hold, in pixels' layout (0xFFRRGGBB), each once.
+std::vector<uint32_t> BoardColours(const BoardState& board, Theme theme = {});
 
 }  // namespace life

@@ -13,17 +13,19 @@ namespace {
 // ramp's division costs more than drawing a cell.
 class ColourTable {
 public:
-    explicit ColourTable(int32_t tail) : tail_(tail), last_(tail >= 0 && tail <= MaxTailLength ? tail + 1 : -1) {
-        for (int32_t value = 0; value <= last_; ++value) colours_[value] = CellColour(value, tail_);
+    ColourTable(int32_t tail, Theme theme)
+        : tail_(tail), last_(tail >= 0 && tail <= MaxTailLength ? tail + 1 : -1), theme_(theme) {
+        for (int32_t value = 0; value <= last_; ++value) colours_[value] = CellColour(value, tail_, theme_);
     }
 
     Colour Of(int32_t value) const {
-        if (value < 0 || value > last_) return CellColour(value, tail_);
+        if (value < 0 || value > last_) return CellColour(value, tail_, theme_);
         return colours_[value];
     }
 
 private:
     int32_t tail_, last_;
+    Theme theme_;
     std::array<Colour, MaxTailLength + 2> colours_;
 };
 
@@ -69,8 +71,8 @@ constexpr int Y(int outer, int inner) {
 }
 
 template <Order order = Order::Columns, class Target>
-void PaintBoardOn(Target target, const BoardState& board) {
-    const ColourTable colours(board.TailLength);
+void PaintBoardOn(Target target, const BoardState& board, Theme theme) {
+    const ColourTable colours(board.TailLength, theme);
     for (int outer = 0; outer < GridSize; ++outer)
         for (int inner = 0; inner < GridSize; ++inner) {
             const int x = X<order>(outer, inner), y = Y<order>(outer, inner);
@@ -79,8 +81,8 @@ void PaintBoardOn(Target target, const BoardState& board) {
 }
 
 template <Order order = Order::Columns, class Target>
-void PaintChangesOn(Target target, const BoardState& board) {
-    const ColourTable colours(board.TailLength);
+void PaintChangesOn(Target target, const BoardState& board, Theme theme) {
+    const ColourTable colours(board.TailLength, theme);
     for (int outer = 0; outer < GridSize; ++outer) {
         // Which cells changed is close to random, so testing each as it is
         // drawn would mispredict half the time: the line's changes are
@@ -99,37 +101,56 @@ void PaintChangesOn(Target target, const BoardState& board) {
     }
 }
 
-using Painter = void (*)(ExactPixelCanvas, const BoardState&);
+using Painter = void (*)(ExactPixelCanvas, const BoardState&, Theme);
 
-void PaintOnPixelCanvas(PixelCanvas& canvas, const BoardState& board, Painter byColumns, Painter byRows) {
-    (canvas.Scale() == 1 ? byColumns : byRows)(ExactPixelCanvas{canvas}, board);
+void PaintOnPixelCanvas(PixelCanvas& canvas, const BoardState& board, Theme theme, Painter byColumns,
+                        Painter byRows) {
+    (canvas.Scale() == 1 ? byColumns : byRows)(ExactPixelCanvas{canvas}, board, theme);
 }
 
 }  // namespace
 
-Colour CellColour(int32_t value, int32_t tail) {
-    if (value == 0) return Black;
-    if (value == tail + 1) return White;
-    return FadeColour(value, tail);
+Colour CellColour(int32_t value, int32_t tail, Theme theme) {
+    if (value == 0) return DeadColour(theme);
+    if (value == tail + 1) return LiveColour(theme);
+    return FadingColour(theme, value, tail);
 }
 
-void PaintCell(Canvas& canvas, const BoardState& board, int x, int y, int32_t value) {
-    DrawCell(canvas, x, y, CellColour(value, board.TailLength));
+void PaintCell(Canvas& canvas, const BoardState& board, int x, int y, int32_t value, Theme theme) {
+    DrawCell(canvas, x, y, CellColour(value, board.TailLength, theme));
 }
 
-void PaintBoard(Canvas& canvas, const BoardState& board) { PaintBoardOn(AnyCanvas{canvas}, board); }
+void PaintBoard(Canvas& canvas, const BoardState& board, Theme theme) {
+    PaintBoardOn(AnyCanvas{canvas}, board, theme);
+}
 
-void PaintChanges(Canvas& canvas, const BoardState& board) { PaintChangesOn(AnyCanvas{canvas}, board); }
+void PaintChanges(Canvas& canvas, const BoardState& board, Theme theme) {
+    PaintChangesOn(AnyCanvas{canvas}, board, theme);
+}
 
-void PaintBoard(PixelCanvas& canvas, const BoardState& board) {
-    PaintOnPixelCanvas(canvas, board, PaintBoardOn<Order::Columns, ExactPixelCanvas>,
+void PaintBoard(PixelCanvas& canvas, const BoardState& board, Theme theme) {
+    PaintOnPixelCanvas(canvas, board, theme, PaintBoardOn<Order::Columns, ExactPixelCanvas>,
                        PaintBoardOn<Order::Rows, ExactPixelCanvas>);
 }
 
-void PaintChanges(PixelCanvas& canvas, const BoardState& board) {
-    PaintOnPixelCanvas(canvas, board, PaintChangesOn<Order::Columns, ExactPixelCanvas>,
+void PaintChanges(PixelCanvas& canvas, const BoardState& board, Theme theme) {
+    PaintOnPixelCanvas(canvas, board, theme, PaintChangesOn<Order::Columns, ExactPixelCanvas>,
                        PaintChangesOn<Order::Rows, ExactPixelCanvas>);
 }
+
+Colour CellColour(int32_t value, int32_t tail) { return CellColour(value, tail, Theme{}); }
+
+void PaintCell(Canvas& canvas, const BoardState& board, int x, int y, int32_t value) {
+    PaintCell(canvas, board, x, y, value, Theme{});
+}
+
+void PaintBoard(Canvas& canvas, const BoardState& board) { PaintBoard(canvas, board, Theme{}); }
+
+void PaintChanges(Canvas& canvas, const BoardState& board) { PaintChanges(canvas, board, Theme{}); }
+
+void PaintBoard(PixelCanvas& canvas, const BoardState& board) { PaintBoard(canvas, board, Theme{}); }
+
+void PaintChanges(PixelCanvas& canvas, const BoardState& board) { PaintChanges(canvas, board, Theme{}); }
 
 void ShowIterationCount(TextBox& box, int32_t count) {
     char text[16];

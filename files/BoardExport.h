@@ -8,13 +8,13 @@
 #include "FileResult.h"
 #include "GifFile.h"
 
-// Boards as pictures, each exactly what a full repaint of it shows. Reasons
-// name no file.
+// Boards as pictures, each exactly what a full repaint of it in the theme
+// given shows. Reasons name no file.
 
 // A looping GIF of boards, one frame each, written whole or not at all.
 class BoardAnimationFile {
 public:
-    explicit BoardAnimationFile(int scale = 1) : picture_(scale) {}
+    explicit BoardAnimationFile(int scale = 1, life::Theme theme = {}) : picture_(scale), theme_(theme) {}
 
     // The colours first shows, and those its tail length can show, make the
     // one palette; delay is in milliseconds (see GifDelayCentiseconds).
@@ -27,9 +27,11 @@ public:
 
 private:
     life::BoardPicture picture_;
+    life::Theme theme_;
     life::GifFileWriter writer_;
 };
 
-life::FileResult WriteBoardPng(const std::string& path, const life::BoardState& board, int scale = 1);
+life::FileResult WriteBoardPng(const std::string& path, const life::BoardState& board, int scale = 1,
+                               life::Theme theme = {});
 // The bytes WriteBoardPng stores.
-life::FileResult EncodeBoardPng(const life::BoardState& board, int scale, std::string& bytes);
+life::FileResult EncodeBoardPng(const life::BoardState& board, int scale, std::string& bytes, life::Theme theme = {});

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <cstring>
@@ -95,9 +96,11 @@ private:
 
 life::FileResult RenderGif(const RenderRequest& request, life::BoardState& board, TemporaryGuard& guard,
                            Progress& progress) {
-    BoardAnimationFile animation(request.scale);
+    BoardAnimationFile animation(request.scale, request.theme);
+    const int delay =
+        request.reduceFlashing ? std::max(request.delay, RenderRequest::ReducedFlashingDelay) : request.delay;
     guard.Hold();
-    life::FileResult result = animation.Begin(request.output, request.delay, board);
+    life::FileResult result = animation.Begin(request.output, delay, board);
     guard.Watch(animation.TemporaryPath());
     for (int generation = 0; result && generation <= request.generations; ++generation) {
         if (generation > 0) life::AdvanceGeneration(board);
@@ -115,7 +118,7 @@ life::FileResult RenderPng(const RenderRequest& request, life::BoardState& board
         progress.At(generation);
     }
     std::string bytes;
-    if (life::FileResult encoded = EncodeBoardPng(board, request.scale, bytes); !encoded) return encoded;
+    if (life::FileResult encoded = EncodeBoardPng(board, request.scale, bytes, request.theme); !encoded) return encoded;
     guard.Hold();
     return life::WriteWholeFile(request.output, bytes,
                                 [&guard](const std::string& temporary) { guard.Watch(temporary); });

@@ -4,19 +4,28 @@
 #include <cstdio>
 #include <string>
 
-// `life --render OUT [--generations N] [--tail T] [--delay MS] [--scale K] FILE`:
-// FILE placed as Open places it at tail length T, then generations 0 … N as a
-// looping GIF (one frame each, MS per frame) or generation N as a PNG, each
-// cell 5K pixels a side. Needs no display and no application object.
+#include "FlashLimit.h"
+#include "Theme.h"
+
+// `life --render OUT [--generations N] [--tail T] [--delay MS] [--scale K]
+// [--theme NAME] [--reduce-flashing] FILE`: FILE placed as Open places it at
+// tail length T, then generations 0 … N as a looping GIF (one frame each, MS
+// per frame, at least ReducedFlashingDelay with --reduce-flashing) or
+// generation N as a PNG, each cell 5K pixels a side, in the theme. Needs no
+// display and no application object.
 struct RenderRequest {
     enum class Kind { Gif, Png };
 
     static constexpr int MaxGenerations = 1000000;
     static constexpr int MaxDelay = 655350;  // what a GIF frame can hold
+    // Three new boards a second at most, as the window shows them.
+    static constexpr int ReducedFlashingDelay = life::FlashLimit::MinimumInterval.count();
 
     std::string output, file;  // in the file system's encoding
     Kind kind = Kind::Gif;
     int generations = 100, tail = 50, delay = 50, scale = 1;
+    life::Theme theme;
+    bool reduceFlashing = false;
 };
 
 // Renders, writing the picture whole or not at all: 0 when written; 1 with

@@ -16,6 +16,9 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
     for counter in ("changed_cells", "per_device_pixel_2_over_1"):
         if counter in b:
             counters[name] = b[counter]
+    themes = {key.removesuffix("_over_classic"): value for key, value in b.items() if key.endswith("_over_classic")}
+    if themes:
+        counters[name] = {"classic_us": b["classic_us"], **themes}
 
 def us(name):
     return medians[name]
@@ -48,3 +51,15 @@ for name, label in (("PaintChanges/random_T50", "PaintChanges, steady"), ("Paint
     one, two = us(name), us(f"{name}/scale_2")
     ratio = counters[f"{name}/scale_2_over_1"]
     print(f"  {label:22} scale 1 {one:7.2f}  scale 2 {two:7.2f}  per device pixel {ratio:.2f}x")
+
+# Every theme drawn in turns with Classic over the same boards in one benchmark.
+print()
+print("The painters in each theme, live cells apart, against Classic timed in turns in one benchmark")
+print("(medians; above 1 is slower)")
+rows = (("PaintChanges/random_T50", "PaintChanges, steady"), ("PaintChanges/fresh_T50", "PaintChanges, fresh"),
+        ("PaintBoard/random_T50", "PaintBoard"))
+figures = [counters[f"{name}/themes_over_classic"] for name, _ in rows]
+print(f"  {'':22}" + "".join(f" {label:>22}" for _, label in rows))
+print(f"  {'Classic (us)':22}" + "".join(f" {f['classic_us']:22.2f}" for f in figures))
+for theme in (key for key in figures[0] if key != "classic_us"):
+    print(f"  {theme:22}" + "".join(f" {f[theme]:21.3f}x" for f in figures))

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "Colour.h"
 #include "Painters.h"
+#include "PixelCanvas.h"
 #include "TestSupport.h"
 
 namespace life {
@@ -26,6 +28,31 @@ TEST_P(FadeColourTable, GivesTheRampColour) {
     EXPECT_EQ(colour, PackColour(c.red, c.green, c.blue))
         << "value " << c.value << " tail " << c.tail << " gave (" << RedOf(colour) << ", " << GreenOf(colour) << ", "
         << BlueOf(colour) << ")";
+}
+
+// The Classic theme paints the table's colours, live apart or not: a cell of
+// the value on a board of that tail, with the alive value beside it.
+TEST_P(FadeColourTable, ClassicThemePaintsTheRampColour) {
+    const RampCase& c = GetParam();
+    BoardState board;
+    board.TailLength = board.PreviousTailLength = c.tail;
+    board.CurrentGrid[3][4] = c.value;
+    board.CurrentGrid[5][5] = board.AliveValue();
+    for (const bool apart : {false, true}) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(BoardPixels) * BoardPixels);
+        PixelCanvas canvas(pixels.data(), BoardPixels, BoardPixels, BoardPixels);
+        PaintBoard(canvas, board, {ThemeId::Classic, apart});
+        const uint32_t expected = ToArgb(PackColour(c.red, c.green, c.blue));
+        for (int py = 0; py < CellPixels; ++py) {
+            for (int px = 0; px < CellPixels; ++px) {
+                ASSERT_EQ(pixels[static_cast<size_t>(4 * CellPixels + py) * BoardPixels + 3 * CellPixels + px],
+                          expected)
+                    << "value " << c.value << " tail " << c.tail << (apart ? ", live apart" : "");
+            }
+        }
+        const uint32_t live = pixels[static_cast<size_t>(5 * CellPixels) * BoardPixels + 5 * CellPixels];
+        EXPECT_EQ(live, ToArgb(apart ? LiveColour({ThemeId::Classic, true}) : White));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

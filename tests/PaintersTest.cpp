@@ -120,6 +120,32 @@ TEST_P(AtScale, PaintBoardThroughTheInterfaceFillsTheSamePixels) {
         "");
 }
 
+// Both painters, on either path, draw in the theme given: every theme, with
+// live cells apart, over dead, fading, alive and out-of-range cells, at scale
+// 1 and at 2, where cells are drawn in the other order.
+TEST(Themes, BothPaintersDrawInTheTheme) {
+    BoardState board = VariedBoard();
+    for (int x = 0; x < GridSize; ++x)
+        for (int y = 0; y < GridSize; y += 3) board.NextGrid[x][y] = (x + y) % 50;
+    for (const ThemeId id : AllThemes()) {
+        const Theme theme = Theme::Named(id);
+        const auto colour = [&](int32_t value) { return ToArgb(CellColour(value, board.TailLength, theme)); };
+        for (const int scale : {1, 2}) {
+            ImageCanvas exact(scale), general(scale);
+            PaintBoard(exact.canvas, board, theme);
+            PaintBoard(static_cast<Canvas&>(general.canvas), board, theme);
+            for (ImageCanvas* image : {&exact, &general})
+                EXPECT_EQ(image->Mismatch([&](int x, int y) { return colour(board.CurrentGrid[x][y]); }), "")
+                    << ThemeKey(id);
+            PaintChanges(exact.canvas, board, theme);
+            PaintChanges(static_cast<Canvas&>(general.canvas), board, theme);
+            for (ImageCanvas* image : {&exact, &general})
+                EXPECT_EQ(image->Mismatch([&](int x, int y) { return colour(board.NextGrid[x][y]); }), "")
+                    << ThemeKey(id) << ", after the changes";
+        }
+    }
+}
+
 TEST(PaintChanges, DrawsExactlyTheChangedCellsInTheirNextColour) {
     BoardState board = VariedBoard();
     const std::map<std::pair<int, int>, int32_t> changed = {

@@ -25,13 +25,14 @@
 namespace life::testing {
 namespace {
 
-// Where a picture differs from the painters' PaintBoard of board: empty when
-// it does not.
-std::string PictureDifference(const std::vector<uint32_t>& pixels, const BoardState& board, int scale) {
+// Where a picture differs from the painters' PaintBoard of board in theme:
+// empty when it does not.
+std::string PictureDifference(const std::vector<uint32_t>& pixels, const BoardState& board, int scale,
+                              Theme theme = {}) {
     const int side = BoardPixels * scale;
     std::vector<uint32_t> expected(static_cast<size_t>(side) * side, 0);
     PixelCanvas canvas(expected.data(), side, side, side, scale);
-    PaintBoard(canvas, board);
+    PaintBoard(canvas, board, theme);
     if (pixels.size() != expected.size()) return "the picture has " + std::to_string(pixels.size()) + " pixels";
     for (size_t i = 0; i < expected.size(); ++i)
         if ((pixels[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF)) {
@@ -95,6 +96,8 @@ struct RenderCase {
     std::string text;
     int tail, generations, scale, delay, centiseconds;
     bool ownPalettes;  // some frame needs a palette of its own
+    Theme theme = {};
+    bool reduceFlashing = false;
 };
 
 class RenderedGif : public ::testing::TestWithParam<RenderCase> {};
@@ -110,6 +113,8 @@ TEST_P(RenderedGif, EveryFrameIsWhatThePaintersDrawForItsGeneration) {
     request.generations = c.generations;
     request.scale = c.scale;
     request.delay = c.delay;
+    request.theme = c.theme;
+    request.reduceFlashing = c.reduceFlashing;
     std::FILE* errors = std::tmpfile();
     ASSERT_EQ(RunRender(request, errors), 0);
     std::fclose(errors);
@@ -124,7 +129,7 @@ TEST_P(RenderedGif, EveryFrameIsWhatThePaintersDrawForItsGeneration) {
     ASSERT_EQ(gif.frames.size(), static_cast<size_t>(c.generations) + 1);
     BoardState board = Opened(file, c.tail);
     for (int generation = 0; generation <= c.generations; ++generation) {
-        const std::string difference = PictureDifference(gif.frames[generation].pixels, board, c.scale);
+        const std::string difference = PictureDifference(gif.frames[generation].pixels, board, c.scale, c.theme);
         ASSERT_EQ(difference, "") << "generation " << generation;
         EXPECT_EQ(gif.frames[generation].delay, c.centiseconds) << "generation " << generation;
         Step(board);
@@ -137,38 +142,51 @@ INSTANTIATE_TEST_SUITE_P(
                       RenderCase{"life106_r_pentomino", "r.lif", samples::RPentominoLife106, 7, 60, 2, 33, 3, false},
                       RenderCase{"memory_out_of_range", "memory.txt", OutOfRangeMemoryFile(false), 20, 40, 1, 0, 2,
                                  false},
-                      RenderCase{"memory_more_colours_than_a_palette", "many.txt", OutOfRangeMemoryFile(true), 100, 12,
-                                 1, 100, 10, true},
-                      RenderCase{"still_board_at_tail_0", "block.cells", "OO\nOO\n", 0, 5, 3, 1000, 100, false}),
+                      RenderCase{"memory_more_colours_than_a_palette", "many.txt", OutOfRangeMemoryFile(true), 100,
+                                 12, 1, 100, 10, true},
+                      RenderCase{"still_board_at_tail_0", "block.cells", "OO\nOO\n", 0, 5, 3, 1000, 100, false},
+                      // In a theme, and with reduced flashing: a third of a second a frame at least.
+                      RenderCase{"gun_in_viridis_reduced_flashing", "gun.rle", samples::GunRle, 50, 40, 1, 50, 34,
+                                 false, Theme::Named(ThemeId::Viridis), true},
+                      RenderCase{"reduced_flashing_keeps_a_longer_delay", "r.lif", samples::RPentominoLife106, 7, 20,
+                                 2, 1000, 100, false, Theme::Named(ThemeId::Light), true},
+                      RenderCase{"reduced_flashing_at_the_least_delay", "block.cells", "OO\nOO\n", 3, 3, 1, 0, 34,
+                                 false, {}, true},
+                      RenderCase{"memory_out_of_range_in_fire", "memory.txt", OutOfRangeMemoryFile(false), 20, 20, 1,
+                                 0, 2, false, Theme::Named(ThemeId::Fire)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderedPng, IsWhatThePaintersDrawForTheLastGeneration) {
-    for (const int scale : {1, 3}) {
-        ScratchFolder folder;
-        const int tail = scale == 3 ? 100 : 20;
-        const std::string file = folder.Write("memory.txt", OutOfRangeMemoryFile(scale == 3));
-        RenderRequest request;
-        request.output = folder / "out.png";
-        request.kind = RenderRequest::Kind::Png;
-        request.file = file;
-        request.tail = tail;
-        request.generations = 17;
-        request.scale = scale;
-        std::FILE* errors = std::tmpfile();
-        ASSERT_EQ(RunRender(request, errors), 0);
-        std::fclose(errors);
+    for (const int scale : {1, 3})
+        for (const Theme theme : {Theme{}, Theme::Named(ThemeId::Paper)}) {
+            ScratchFolder folder;
+            const int tail = scale == 3 ? 100 : 20;
+            const std::string file = folder.Write("memory.txt", OutOfRangeMemoryFile(scale == 3));
+            RenderRequest request;
+            request.output = folder / "out.png";
+            request.kind = RenderRequest::Kind::Png;
+            request.file = file;
+            request.tail = tail;
+            request.generations = 17;
+            request.scale = scale;
+            request.theme = theme;
+            std::FILE* errors = std::tmpfile();
+            ASSERT_EQ(RunRender(request, errors), 0);
+            std::fclose(errors);
 
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_file(&image, request.output.c_str())) << image.message;
-        image.format = PNG_FORMAT_BGRA;
-        std::vector<uint32_t> pixels(PNG_IMAGE_SIZE(image) / 4);
-        ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
-        BoardState board = Opened(file, tail);
-        for (int i = 0; i < 17; ++i) Step(board);
-        EXPECT_EQ(PictureDifference(pixels, board, scale), "") << "scale " << scale;
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2) << "a temporary was left";
-    }
+            png_image image{};
+            image.version = PNG_IMAGE_VERSION;
+            ASSERT_TRUE(png_image_begin_read_from_file(&image, request.output.c_str())) << image.message;
+            image.format = PNG_FORMAT_BGRA;
+            std::vector<uint32_t> pixels(PNG_IMAGE_SIZE(image) / 4);
+            ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
+            BoardState board = Opened(file, tail);
+            for (int i = 0; i < 17; ++i) Step(board);
+            EXPECT_EQ(PictureDifference(pixels, board, scale, theme), "")
+                << "scale " << scale << ", " << ThemeKey(theme.id);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2)
+                << "a temporary was left";
+        }
 }
 
 TEST(GifDelay, IsTheNearestHundredthAndNeverBelowTwo) {

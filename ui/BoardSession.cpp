@@ -139,3 +139,9 @@ life::FileResult BoardSession::recall(const life::FileResult& loaded, const std:
     reset(life::ResetRecall);
     return loaded;
 }
+
+void BoardSession::setDisplay(const life::DisplayChoice& display) {
+    if (display == display_) return;
+    display_ = display;
+    emit displayChanged();
+}

@@ -8,6 +8,7 @@
 #include "BoardState.h"
 #include "History.h"
 #include "FileResult.h"
+#include "Theme.h"
 
 // The board's session: the one board, its history and how changes join into
 // undo steps. Every operation on the board goes through it; it says what
@@ -49,6 +50,11 @@ public:
     bool stamp(int X, int Y);
     void changeTailLength(int32_t tailLength);
 
+    // The theme in force and the run's flashing: how the board is drawn, on
+    // screen and in pictures. Not a change of the board.
+    const life::DisplayChoice& display() const { return display_; }
+    void setDisplay(const life::DisplayChoice& display);
+
     // Records the board as it now stands as a change for undo.
     void recordChange(life::History::Merge merge = life::History::Merge::None);
 
@@ -75,6 +81,8 @@ signals:
     void restored();
     // What undo, redo and back can do may have changed.
     void historyChanged();
+    // The theme or the flashing changed: draw the board afresh.
+    void displayChanged();
 
 private:
     life::FileResult recall(const life::FileResult& loaded, const std::optional<life::LifeRule>& rule);
@@ -82,6 +90,7 @@ private:
     life::BoardState& board_;
     life::History history_;
     bool recording_ = true;
+    life::DisplayChoice display_;
     bool generationStartsGroup_ = true;
     // The drag under way: the state its first cell took, and the pixel the
     // pointer was at last.

@@ -80,6 +80,22 @@ QString ReadNumbers(const QCommandLineParser& parser, const std::vector<NumberOp
     return {};
 }
 
+QString ThemeKeys(const QString& separator) {
+    QStringList keys;
+    for (const life::ThemeId id : life::AllThemes()) keys += QString::fromLatin1(life::ThemeKey(id));
+    return keys.join(separator);
+}
+
+// Empty when --theme is not given or names a theme, then in theme; otherwise why not.
+QString ReadTheme(const QCommandLineParser& parser, const QCommandLineOption& option, life::Theme& theme) {
+    if (!parser.isSet(option)) return {};
+    const QString name = parser.value(option);
+    const std::optional<life::ThemeId> id = life::FindTheme(name.toStdString());
+    if (!id) return QStringLiteral("--theme takes one of %1, not \"%2\"").arg(ThemeKeys(QStringLiteral(", ")), name);
+    theme = life::Theme::Named(*id);
+    return {};
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -97,6 +113,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                                     "Draws the file's generations 0 … N into OUT without opening a window: a "
                                     "looping GIF animation (.gif) or the picture of generation N (.png)."),
         QStringLiteral("OUT"));
+    const QCommandLineOption theme(
+        QStringLiteral("theme"),
+        QStringLiteral("The colours of the board, in the window and with --render (default classic; --themes "
+                       "lists them)."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption themes(QStringLiteral("themes"), QStringLiteral("Lists the themes' names and ends."));
+    const QCommandLineOption reduceFlashing(
+        QStringLiteral("reduce-flashing"),
+        QStringLiteral("At most three new boards a second during a run; with --render, each frame is shown at "
+                       "least 340 ms."));
     const std::vector<NumberOption> numbers = {
         {{QStringLiteral("generations"),
           QCoreApplication::translate("CommandLine", "With --render: the last generation drawn (default 100)."),
@@ -137,6 +163,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     parser.addOption(render);
     parser.addOption(census);
     parser.addOption(rule);
+    parser.addOption(theme);
+    parser.addOption(themes);
+    parser.addOption(reduceFlashing);
     for (const NumberOption& number : numbers) parser.addOption(number.option);
     parser.addPositionalArgument(
         QStringLiteral("file"),
@@ -151,10 +180,22 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         result.errors = QCoreApplication::applicationName() + QStringLiteral(": ") + why + QStringLiteral("\n") + usage;
         result.exitStatus = 2;
     };
-    if (!parser.parse(WithoutQtOptions(arguments))) {
+    const bool parsed = parser.parse(WithoutQtOptions(arguments));
+    // --help, --version and --themes end at once, whatever else is given.
+    const bool ending = parsed && (parser.isSet(help) || parser.isSet(version) || parser.isSet(themes));
+    QString badTheme;
+    if (parsed) {
+        badTheme = ReadTheme(parser, theme, result.theme);
+        result.reduceFlashing = parser.isSet(reduceFlashing);
+    }
+    if (!parsed) {
         refuse(parser.errorText());
-    } else if (!parser.isSet(help) && !parser.isSet(version) && parser.isSet(render)) {
+    } else if (!ending && !badTheme.isEmpty()) {
+        refuse(badTheme);
+    } else if (!ending && parser.isSet(render)) {
         RenderRequest request;
+        request.theme = result.theme;
+        request.reduceFlashing = result.reduceFlashing;
         const QString output = parser.value(render);
         const QStringList files = parser.positionalArguments();
         if (const QString why = ReadNumbers(parser, numbers, request); !why.isEmpty()) {
@@ -176,7 +217,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             refuse(QCoreApplication::translate("CommandLine", "--render writes a .gif or a .png file, not \"%1\"")
                        .arg(output));
         }
-    } else if (!parser.isSet(help) && !parser.isSet(version) && parser.isSet(census)) {
+    } else if (!ending && parser.isSet(census)) {
         CensusRequest request;
         const QStringList files = parser.positionalArguments();
         const life::RuleReading reading = life::ReadRule(parser.value(rule).toStdString());
@@ -190,11 +231,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             request.file = QFile::encodeName(files.constFirst()).toStdString();
             result.census = request;
         }
-    } else if (!parser.isSet(help) && !parser.isSet(version) && parser.isSet(rule)) {
+    } else if (!ending && parser.isSet(rule)) {
         refuse(QStringLiteral("--rule needs --census"));
     } else if (const auto given = std::find_if(numbers.begin(), numbers.end(),
                                                [&](const NumberOption& n) { return parser.isSet(n.option); });
-               !parser.isSet(help) && !parser.isSet(version) && given != numbers.end()) {
+               !ending && given != numbers.end()) {
         refuse(
             QCoreApplication::translate("CommandLine", "--%1 needs --render").arg(given->option.names().constFirst()));
     } else if (parser.isSet(help)) {
@@ -203,6 +244,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     } else if (parser.isSet(version)) {
         result.output = QCoreApplication::applicationName() + QStringLiteral(" ") +
                         QCoreApplication::applicationVersion() + QStringLiteral("\n");
+        result.exitStatus = 0;
+    } else if (parser.isSet(themes)) {
+        result.output = ThemeKeys(QStringLiteral("\n")) + QStringLiteral("\n");
         result.exitStatus = 0;
     } else if (const QStringList files = parser.positionalArguments(); files.size() > 1) {
         refuse(QCoreApplication::translate("CommandLine", "one file at most, but %1 were named: ").arg(files.size()) +

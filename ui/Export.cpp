@@ -3,15 +3,18 @@
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <algorithm>
 
 #include "BoardExport.h"
 #include "BoardSession.h"
 #include "QuotedText.h"
+#include "FlashLimit.h"
 
 life::FileResult WriteHistoryAnimation(const std::string& path, const life::History& history, int delay,
-                                       const ExportProgress& progress) {
+                                       const ExportProgress& progress, life::DisplayChoice display) {
     const int64_t last = history.GenerationsBehind();
-    BoardAnimationFile animation;
+    BoardAnimationFile animation(1, display.theme);
+    if (display.reduceFlashing) delay = std::max<int>(delay, life::FlashLimit::MinimumInterval.count());
     life::FileResult result = life::FileResult::Success();
     bool begun = false, cancelled = false;
     int64_t done = 0;
@@ -39,7 +42,7 @@ life::FileResult WriteHistoryAnimation(const std::string& path, const life::Hist
 void SaveBoardPicture(Prompts& prompts, const BoardSession& session) {
     const auto path = prompts.FileToSave();
     if (!path) return;
-    if (const life::FileResult result = WriteBoardPng(*path, session.board()); !result)
+    if (const life::FileResult result = WriteBoardPng(*path, session.board(), 1, session.display().theme); !result)
         prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Save picture"),
                             "cannot save " + life::Quoted(*path) + ": " + result.Reason());
 }
@@ -58,7 +61,7 @@ void SaveBoardAnimation(Prompts& prompts, QWidget* owner, const BoardSession& se
             if (dialog.maximum() == 0) dialog.setMaximum(static_cast<int>(std::min<int64_t>(total, INT32_MAX)));
             dialog.setValue(static_cast<int>(std::min<int64_t>(done, INT32_MAX)));
             return !dialog.wasCanceled();
-        });
+        }, session.display());
     dialog.reset();
     if (!result)
         prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Save animation"),

@@ -9,6 +9,7 @@
 #include "FileResult.h"
 #include "History.h"
 #include "Prompts.h"
+#include "Theme.h"
 
 class BoardSession;
 class QWidget;
@@ -18,10 +19,11 @@ using ExportProgress = std::function<bool(int64_t done, int64_t total)>;
 
 // The generations Back walks through, from the change that began them up to
 // the one on screen, as a looping GIF at delay milliseconds a frame (at least
-// 20), each frame a full repaint of its generation. A cancel or a failure
-// leaves no file; the reason of a cancel says so.
+// 20), each frame a full repaint of its generation in display's theme, and
+// with its reduced flashing each at least a third of a second. A cancel or a
+// failure leaves no file; the reason of a cancel says so.
 life::FileResult WriteHistoryAnimation(const std::string& path, const life::History& history, int delay,
-                                       const ExportProgress& progress);
+                                       const ExportProgress& progress, life::DisplayChoice display = {});
 
 // "Save picture…": the session's board as shown, 500 × 500, as a PNG. "Save
 // animation…": WriteHistoryAnimation of its history at the speed bar's

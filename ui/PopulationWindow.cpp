@@ -40,7 +40,8 @@ int64_t PopulationGraph::GenerationAt(int x) const {
 
 void PopulationGraph::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    const auto qcolour = [](life::Colour c) { return QColor(life::RedOf(c), life::GreenOf(c), life::BlueOf(c)); };
+    painter.fillRect(rect(), qcolour(colours.background));
     const auto& figures = record_.Figures();
     if (figures.empty()) return;
     const int64_t count = record_.Count();
@@ -62,11 +63,11 @@ void PopulationGraph::paintEvent(QPaintEvent*) {
         painter.setPen(colour);
         painter.drawPolyline(points.data(), static_cast<int>(points.size()));
     };
-    line([](const life::PopulationFigures& f) { return f.born; }, QColor(0, 200, 0));
-    line([](const life::PopulationFigures& f) { return f.died; }, QColor(220, 40, 40));
-    line([](const life::PopulationFigures& f) { return f.alive; }, Qt::white);
+    line([](const life::PopulationFigures& f) { return f.born; }, qcolour(colours.born));
+    line([](const life::PopulationFigures& f) { return f.died; }, qcolour(colours.died));
+    line([](const life::PopulationFigures& f) { return f.alive; }, qcolour(colours.alive));
     const int at = count == 1 ? 0 : static_cast<int>(record_.Current() * (width() - 1) / (count - 1));
-    painter.setPen(Qt::yellow);
+    painter.setPen(qcolour(colours.current));
     painter.drawLine(at, 0, at, height());
 }
 

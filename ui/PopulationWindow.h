@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Population.h"
+#include "Theme.h"
 
 class BoardSession;
 
@@ -19,6 +20,8 @@ public:
     // The generation offset shown at x, 0 … Count() - 1.
     int64_t GenerationAt(int x) const;
     QSize sizeHint() const override { return {420, 180}; }
+    // On the board's dead colour, readable in the theme in force.
+    life::GraphColours colours = life::GraphColoursOf({});
 
 signals:
     void generationChosen(qint64 offset);

@@ -42,8 +42,8 @@ void ShowIterationCount(int32_t count) {
 }
 
 void PaintBoard() {
-    life::PaintBoard(Form1->PaintBox1->canvas(), Board);
-    Form1->PaintBox1->Present();
+    life::PaintBoard(Form1->PaintBox1->canvas(), Board, Form1->Session->display().theme);
+    PresentBoard(ScreenRefresh::Now);
 }
 
 void ResetBoard(life::ResetMode mode) { Form1->Session->reset(mode); }
@@ -67,10 +67,7 @@ void ShowRestoredBoard() {
 
 void StepOnce(ScreenRefresh refresh) {
     Form1->Session->advance();
-    if (refresh == ScreenRefresh::Now || Board.StepDelay > 0)
-        Form1->PaintBox1->Present();
-    else
-        Form1->PaintBox1->PresentAtFramePace();
+    PresentBoard(refresh);
     if (Board.StepDelay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(Board.StepDelay));
 }
 
@@ -81,7 +78,7 @@ void RunLoop() {
         QCoreApplication::processEvents();
     }
     // The last generations drawn between two frames still have to reach the screen.
-    if (Form1) Form1->PaintBox1->Present();
+    if (Form1) PresentBoard(ScreenRefresh::Now);
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -114,7 +111,7 @@ void TForm1::ConnectEvents() {
     connect(Session, &BoardSession::boardChanged, this, [] { PaintBoard(); });
     connect(Session, &BoardSession::counterChanged, this, [](int32_t count) { ShowIterationCount(count); });
     connect(Session, &BoardSession::generationComputed, this,
-            [this] { life::PaintChanges(PaintBox1->canvas(), Board); });
+            [this] { life::PaintChanges(PaintBox1->canvas(), Board, Session->display().theme); });
     connect(Session, &BoardSession::restored, this, [] { ShowRestoredBoard(); });
     PaintBox1->onExposed = [this] { FormPaint(); };
     PaintBox1->describeCell = [](int x, int y) { return DescribeCell(Board, x, y); };
@@ -174,7 +171,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
 // whole board afresh. A repaint from here would recurse, so the screen gets
 // it from the event loop.
 void TForm1::FormPaint() {
-    life::PaintBoard(PaintBox1->canvas(), Board);
+    life::PaintBoard(PaintBox1->canvas(), Board, Session->display().theme);
     PaintBox1->PresentLater();
 }
 

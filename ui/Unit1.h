@@ -17,6 +17,7 @@
 #include "BoardSession.h"
 #include "BoardState.h"
 #include "BoardSurface.h"
+#include "FlashLimit.h"
 #include "History.h"
 #include "PictureLabel.h"
 #include "Prompts.h"
@@ -65,6 +66,10 @@ public:
     QAction* ActionPopulation;
     class PopulationWindow* Population;
     QMenu* ContextMenu;
+    // Its Theme submenu, Live cells apart and Reduce flashing.
+    class ThemeMenu* DisplayMenu;
+    // When a run's board last reached the screen, for Reduce flashing.
+    life::FlashLimit RunFlashes;
 
     // The board's session: the board, its history and every change to them.
     BoardSession* Session;
@@ -119,6 +124,7 @@ private:
     void ConnectEvents();
     void DescribeControls();
     void ShowTailControls(bool shown);
+    void CreateDisplayMenu();
     void SelectPattern(life::PatternKind pattern);
     bool shown_ = false;
     std::unique_ptr<DialogPrompts> dialogPrompts_;
@@ -135,6 +141,9 @@ void ShowIterationCount(int32_t count);
 void PaintBoard();
 void ResetBoard(life::ResetMode mode);
 void StepOnce(ScreenRefresh refresh = ScreenRefresh::Now);
+// Brings what was drawn to the screen: at once, or as a run's board, at frame
+// pace and, with reduced flashing, at most three boards a second.
+void PresentBoard(ScreenRefresh refresh);
 // A press at pixel (X, Y) of the board surface: the left button flips the
 // cell, the right and middle ones stamp the selected pattern around it. A
 // position outside the surface changes nothing.

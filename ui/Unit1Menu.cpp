@@ -52,6 +52,7 @@ void TForm1::CreateActions() {
     connect(Population, &PopulationWindow::closed, this, [this] { ActionPopulation->setChecked(false); });
     connect(Population->Census, &CensusTable::selectedCellsChanged, PaintBox1, &BoardSurface::setOutline);
     ContextMenu->addAction(ActionPopulation);
+    CreateDisplayMenu();
     connect(ContextMenu, &QMenu::aboutToShow, this, &TForm1::UpdateMenu);
     // Disabled only while the menu shows, so that the keys always work.
     connect(ContextMenu, &QMenu::aboutToHide, this, [this] {

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     Application application(argc, argv);
     CloseOnSignals closeOnSignals;
     TForm1 form;
+    form.Session->setDisplay({commandLine.theme, commandLine.reduceFlashing});
     form.show();
     if (commandLine.file) {
         const std::string path = QFile::encodeName(*commandLine.file).toStdString();

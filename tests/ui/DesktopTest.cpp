@@ -75,7 +75,52 @@ INSTANTIATE_TEST_SUITE_P(
                         ""},
         CommandLineCase{"AQtOptionsValueIsNoFile", {"--platform", "offscreen"}, std::nullopt, std::nullopt, "", ""},
         CommandLineCase{"TwoFiles", {"a.rle", "b.cells"}, 2, std::nullopt, "", "a.rle, b.cells"},
-        CommandLineCase{"ThreeFiles", {"a", "b", "c"}, 2, std::nullopt, "", "3"}),
+        CommandLineCase{"ThreeFiles", {"a", "b", "c"}, 2, std::nullopt, "", "3"},
+        CommandLineCase{"Themes", {"--themes"}, 0, std::nullopt, "classic\nviridis\ncividis\n", ""},
+        CommandLineCase{"ThemesWinsOverAFile", {Glider, "--themes"}, 0, std::nullopt, "high-contrast\n", ""},
+        CommandLineCase{"ThemeForTheWindow", {"--theme", "ocean", "--reduce-flashing", Glider}, std::nullopt, Glider,
+                        "", ""},
+        CommandLineCase{"UnknownTheme", {"--theme", "plaid", Glider}, 2, std::nullopt, "",
+                        "--theme takes one of classic, viridis, cividis, light, grey, high-contrast"},
+        CommandLineCase{"ThemeWithoutAName", {"--theme"}, 2, std::nullopt, "", "theme"},
+        CommandLineCase{"HelpWinsOverAnUnknownTheme", {"--theme", "plaid", "--help"}, 0, std::nullopt, "--themes", ""},
+        CommandLineCase{"RenderInAnUnknownTheme", {"--render", "out.gif", "--theme", "plaid", Glider}, 2, std::nullopt,
+                        "", "plaid"}),
+    life::testing::ByCaseName);
+
+struct ThemeCase {
+    const char* name;
+    QStringList arguments;
+    life::Theme theme;
+    bool reduceFlashing;
+};
+
+class CommandLineThemeTest : public ::testing::TestWithParam<ThemeCase> {};
+
+// The window's and the render's alike: a theme named takes its own default for live cells apart.
+TEST_P(CommandLineThemeTest, ReachesTheWindowAndTheRender) {
+    const ThemeCase& c = GetParam();
+    const CommandLine window = ParseCommandLine(QStringList{QStringLiteral("life")} + c.arguments);
+    ASSERT_FALSE(window.exitStatus) << window.errors.toStdString();
+    EXPECT_EQ(window.theme, c.theme);
+    EXPECT_EQ(window.reduceFlashing, c.reduceFlashing);
+    const CommandLine render = ParseCommandLine(QStringList{QStringLiteral("life"), QStringLiteral("--render"),
+                                                            QStringLiteral("out.gif"), Glider} +
+                                                c.arguments);
+    ASSERT_TRUE(render.render) << render.errors.toStdString();
+    EXPECT_EQ(render.render->theme, c.theme);
+    EXPECT_EQ(render.render->reduceFlashing, c.reduceFlashing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineThemeTest,
+    ::testing::Values(ThemeCase{"NoneIsClassic", {}, {}, false},
+                      ThemeCase{"Named", {"--theme", "viridis"}, {life::ThemeId::Viridis, true}, false},
+                      ThemeCase{"ClassicKeepsLiveCellsWhite", {"--theme=classic"}, {life::ThemeId::Classic, false},
+                                false},
+                      ThemeCase{"TitleInAnyCase", {"--theme", "High Contrast", "--reduce-flashing"},
+                                {life::ThemeId::HighContrast, true}, true},
+                      ThemeCase{"ReducedFlashingAlone", {"--reduce-flashing"}, {}, true}),
     life::testing::ByCaseName);
 
 // ---- Drops and signals, on the real window

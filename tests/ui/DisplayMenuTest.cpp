@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The context menu's Theme submenu, Live cells apart and Reduce flashing, by
+// mouse and by keyboard, and what a run shows with reduced flashing.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTest>
+#include <vector>
+
+#include "PopulationWindow.h"
+#include "ThemeMenu.h"
+#include "WindowFixture.h"
+
+namespace {
+
+// Counts the board surface's paints and when each came.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* watched) {
+        watched->installEventFilter(this);
+        clock_.start();
+    }
+    std::vector<qint64> at;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) at.push_back(clock_.elapsed());
+        return false;
+    }
+
+private:
+    QElapsedTimer clock_;
+};
+
+class DisplayMenuTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        Click(form->ButtonDead);
+        PressAt(form->PaintBox1, Qt::LeftButton, QPoint(52, 52));  // cell (10, 10) alive
+    }
+    QMenu* Menu() { return form->ContextMenu; }
+    ThemeMenu& Display() { return *form->DisplayMenu; }
+    void OpenByMouse() {
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(600, 150), form->mapToGlobal(QPoint(600, 150)));
+        QApplication::sendEvent(form.get(), &rightClick);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Menu()));
+    }
+    void ClickEntry(QMenu* menu, QAction* action) {
+        QTest::mouseMove(menu, menu->actionGeometry(action).center());
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        QCoreApplication::processEvents();
+    }
+    // Hovers the Theme entry until its submenu shows.
+    void OpenThemesByMouse() {
+        QAction* entry = Display().Themes->menuAction();
+        QTest::mouseMove(Menu(), Menu()->actionGeometry(entry).center());
+        QTest::mouseClick(Menu(), Qt::LeftButton, Qt::NoModifier, Menu()->actionGeometry(entry).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Display().Themes));
+    }
+    void Key(Qt::Key key) {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << "no menu open";
+        QTest::keyClick(popup, key);
+        QCoreApplication::processEvents();
+    }
+    std::vector<QString> Checked() {
+        std::vector<QString> checked;
+        for (QAction* action : Display().Themes->actions())
+            if (action->isChecked()) checked.push_back(action->text());
+        return checked;
+    }
+};
+
+TEST_F(DisplayMenuTest, ListsEveryThemeAsARadioEntryWithTheCurrentOneChecked) {
+    OpenByMouse();
+    const QList<QAction*> entries = Menu()->actions();
+    const qsizetype theme = entries.indexOf(Display().Themes->menuAction());
+    ASSERT_GE(theme, 0);
+    ASSERT_LT(theme + 2, entries.size());
+    EXPECT_EQ(entries[theme]->text(), QStringLiteral("Theme"));
+    EXPECT_EQ(entries[theme + 1], Display().LiveApart) << "Live cells apart right below";
+    EXPECT_EQ(entries[theme + 1]->text(), QStringLiteral("Live cells apart"));
+    EXPECT_EQ(entries[theme + 2]->text(), QStringLiteral("Reduce flashing"));
+    ASSERT_EQ(Display().Themes->actions().size(), static_cast<qsizetype>(life::AllThemes().size()));
+    for (QAction* action : Display().Themes->actions()) {
+        EXPECT_TRUE(action->isCheckable()) << action->text().toStdString();
+        EXPECT_TRUE(action->actionGroup() && action->actionGroup()->isExclusive()) << action->text().toStdString();
+    }
+    EXPECT_EQ(Checked(), std::vector<QString>{QStringLiteral("Classic")});
+    EXPECT_TRUE(Display().LiveApart->isCheckable());
+    EXPECT_FALSE(Display().LiveApart->isChecked());
+    EXPECT_TRUE(Display().ReduceFlashing->isCheckable());
+    EXPECT_FALSE(Display().ReduceFlashing->isChecked());
+    Menu()->hide();
+}
+
+TEST_F(DisplayMenuTest, ByMouseAThemeRedrawsTheBoardAndLiveCellsApartFollowsIt) {
+    ASSERT_EQ(PixelOfCell(10, 10), life::White);
+    OpenByMouse();
+    OpenThemesByMouse();
+    ClickEntry(Display().Themes, Display().ThemeAction(life::ThemeId::Light));
+    EXPECT_FALSE(Menu()->isVisible()) << "a choice closes the menu";
+    const life::Theme light = life::Theme::Named(life::ThemeId::Light);
+    EXPECT_EQ(form->Session->display().theme, light);
+    EXPECT_EQ(PixelOfCell(10, 10), life::LiveColour(light)) << "drawn again at once";
+    EXPECT_EQ(PixelOfCell(50, 50), life::DeadColour(light));
+    EXPECT_EQ(form->Population->Graph->colours.background, life::DeadColour(light));
+
+    OpenByMouse();
+    EXPECT_EQ(Checked(), std::vector<QString>{QStringLiteral("Light")});
+    EXPECT_TRUE(Display().LiveApart->isChecked()) << "on by default in every theme but Classic";
+    ClickEntry(Menu(), Display().LiveApart);
+    EXPECT_FALSE(form->Session->display().theme.liveApart);
+    EXPECT_EQ(PixelOfCell(10, 10), life::LiveColour({life::ThemeId::Light, false}));
+
+    OpenByMouse();
+    OpenThemesByMouse();
+    ClickEntry(Display().Themes, Display().ThemeAction(life::ThemeId::Classic));
+    EXPECT_EQ(form->Session->display().theme, life::Theme{}) << "Classic keeps live cells white";
+    EXPECT_EQ(PixelOfCell(10, 10), life::White);
+    EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
+    EXPECT_EQ(form->Session->history().CanRedo(), false) << "a theme is no change of the board";
+}
+
+TEST_F(DisplayMenuTest, ByKeyboardFromTheMenuKey) {
+    form->ButtonRandom->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->ButtonRandom, Qt::Key_Menu);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Menu()));
+    // Up from the top wraps to the last entries: Reduce flashing, Live cells apart, Theme.
+    for (int i = 0; i < 3; ++i) Key(Qt::Key_Up);
+    ASSERT_EQ(Menu()->activeAction(), Display().Themes->menuAction());
+    Key(Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Display().Themes));
+    // Classic first, then Viridis and Cividis.
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    ASSERT_EQ(Display().Themes->activeAction(), Display().ThemeAction(life::ThemeId::Cividis));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(form->Session->display().theme, life::Theme::Named(life::ThemeId::Cividis));
+    EXPECT_EQ(PixelOfCell(10, 10), life::LiveColour(life::Theme::Named(life::ThemeId::Cividis)));
+
+    QTest::keyClick(form->ButtonRandom, Qt::Key_Menu);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Menu()));
+    Key(Qt::Key_Up);
+    ASSERT_EQ(Menu()->activeAction(), Display().ReduceFlashing);
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(form->Session->display().reduceFlashing);
+    EXPECT_EQ(form->Session->display().theme.id, life::ThemeId::Cividis) << "the theme stays";
+}
+
+// A run at full speed: with Reduce flashing the surface paints at most three
+// times a second, a third of a second apart; without, far more often.
+TEST_F(DisplayMenuTest, ReduceFlashingShowsARunsBoardsAtMostThreeTimesASecond) {
+    Click(form->ButtonRandom);
+    form->Session->setDisplay({life::Theme{}, true});
+    PaintCounter paints(form->PaintBox1);
+    RunWhile(2000, [this] { form->ButtonStopClick(); });
+    const std::vector<qint64> reduced = paints.at;
+    ASSERT_FALSE(reduced.empty());
+    // The last is the present at the run's end, which shows the board it stopped on.
+    for (size_t i = 1; i + 1 < reduced.size(); ++i) EXPECT_GE(reduced[i] - reduced[i - 1], 330) << "paint " << i;
+    for (size_t i = 3; i + 1 < reduced.size(); ++i) EXPECT_GT(reduced[i] - reduced[i - 3], 1000) << "paint " << i;
+    EXPECT_LE(reduced.size(), 2u + 2000 / 340 + 1);
+    EXPECT_GT(Board.IterationCount, 20) << "the run itself kept its speed";
+    EXPECT_TRUE(SurfaceShows(Board.CurrentGrid)) << "the board it stopped on is on screen";
+
+    // A Step shows at once.
+    paints.at.clear();
+    Click(form->ButtonStep);
+    EXPECT_FALSE(paints.at.empty()) << "Step shows at once";
+
+    form->Session->setDisplay({life::Theme{}, false});
+    paints.at.clear();
+    RunWhile(1000, [this] { form->ButtonStopClick(); });
+    EXPECT_GT(paints.at.size(), 10u) << "without it a run shows every frame";
+}
+
+}  // namespace

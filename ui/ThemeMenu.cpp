@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ThemeMenu.h"
+
+ThemeMenu::ThemeMenu(QMenu* menu, std::function<life::DisplayChoice()> current,
+                     std::function<void(life::DisplayChoice)> changed)
+    : QObject(menu), current_(std::move(current)), changed_(std::move(changed)) {
+    Themes = menu->addMenu(QStringLiteral("Theme"));
+    Themes->setObjectName(QStringLiteral("ThemeMenu"));
+    group_ = new QActionGroup(Themes);
+    group_->setExclusive(true);
+    for (const life::ThemeId id : life::AllThemes()) {
+        QAction* action = Themes->addAction(QString::fromUtf8(life::ThemeTitle(id)));
+        action->setObjectName(QStringLiteral("ActionTheme_") + QString::fromLatin1(life::ThemeKey(id)));
+        action->setCheckable(true);
+        action->setData(static_cast<int>(id));
+        group_->addAction(action);
+        connect(action, &QAction::triggered, this, [this, id] {
+            life::DisplayChoice choice = current_();
+            choice.theme = life::Theme::Named(id);
+            Choose(choice);
+        });
+    }
+    LiveApart = menu->addAction(QStringLiteral("Live cells apart"));
+    LiveApart->setObjectName(QStringLiteral("ActionLiveApart"));
+    LiveApart->setCheckable(true);
+    connect(LiveApart, &QAction::triggered, this, [this](bool on) {
+        life::DisplayChoice choice = current_();
+        choice.theme.liveApart = on;
+        Choose(choice);
+    });
+    ReduceFlashing = menu->addAction(QStringLiteral("Reduce flashing"));
+    ReduceFlashing->setObjectName(QStringLiteral("ActionReduceFlashing"));
+    ReduceFlashing->setCheckable(true);
+    connect(ReduceFlashing, &QAction::triggered, this, [this](bool on) {
+        life::DisplayChoice choice = current_();
+        choice.reduceFlashing = on;
+        Choose(choice);
+    });
+    connect(menu, &QMenu::aboutToShow, this, &ThemeMenu::Update);
+    Update();
+}
+
+QAction* ThemeMenu::ThemeAction(life::ThemeId id) const {
+    for (QAction* action : group_->actions())
+        if (action->data().toInt() == static_cast<int>(id)) return action;
+    return nullptr;
+}
+
+void ThemeMenu::Update() {
+    const life::DisplayChoice choice = current_();
+    if (QAction* action = ThemeAction(choice.theme.id)) action->setChecked(true);
+    LiveApart->setChecked(choice.theme.liveApart);
+    ReduceFlashing->setChecked(choice.reduceFlashing);
+}
+
+void ThemeMenu::Choose(life::DisplayChoice choice) {
+    changed_(choice);
+    Update();
+}
