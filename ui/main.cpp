@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         QMetaObject::invokeMethod(
             &form,
             [&form, path, rule = commandLine.rule] {
-                if (OpenBoardFile(form.prompts(), path) && rule) Board.Rule = *rule;
+                if (OpenBoardFile(form.prompts(), path) && rule) form.Session->changeRule(*rule);
             },
             Qt::QueuedConnection);
     }
