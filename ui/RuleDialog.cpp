@@ -51,8 +51,9 @@ RuleDialog::RuleDialog(const life::LifeRule& current, QWidget* parent)
 }
 
 void RuleDialog::ReadText(const QString& text) {
-    // A preset as the list shows it, with its rule in brackets, is that preset.
-    const int item = Rules->findText(text);
+    // A preset as the list shows it, with its rule in brackets, is that
+    // preset, in any case: typing a name completes it so.
+    const int item = Rules->findText(text, Qt::MatchFixedString);
     const QByteArray bytes = text.toUtf8();
     const life::RuleReading reading =
         item >= 0 ? life::RuleReading::Success(life::RulePresets[static_cast<std::size_t>(item)].rule)
