@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <cstring>
+#include <optional>
 
 #include "AtomicFile.h"
 #include "BoardExport.h"
@@ -137,7 +137,7 @@ int RunRender(const RenderRequest& request, std::FILE* errors) {
         std::fprintf(errors, "life: %s\n", loaded.Reason().c_str());
         return 1;
     }
-    if (rule) board.Rule = *rule;
+    board.Rule = request.rule.value_or(rule.value_or(board.Rule));
     board.CurrentGrid = board.NextGrid = board.MemoryGrid;
 
     TemporaryGuard guard;

@@ -2,15 +2,18 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "FlashLimit.h"
+#include "LifeRule.h"
 #include "Theme.h"
 
 // `life --render OUT [--generations N] [--tail T] [--delay MS] [--scale K]
-// [--theme NAME] [--reduce-flashing] FILE`: FILE placed as Open places it at
-// tail length T, then generations 0 … N as a looping GIF (one frame each, MS
-// per frame, at least ReducedFlashingDelay with --reduce-flashing) or
+// [--rule R] [--theme NAME] [--reduce-flashing] FILE`: FILE placed as Open
+// places it at tail length T, run under rule R where one is given, else the
+// file's own, else B3/S23, then generations 0 … N as a looping GIF (one frame
+// each, MS per frame, at least ReducedFlashingDelay with --reduce-flashing) or
 // generation N as a PNG, each cell 5K pixels a side, in the theme. Needs no
 // display and no application object.
 struct RenderRequest {
@@ -26,6 +29,7 @@ struct RenderRequest {
     int generations = 100, tail = 50, delay = 50, scale = 1;
     life::Theme theme;
     bool reduceFlashing = false;
+    std::optional<life::LifeRule> rule;
 };
 
 // Renders, writing the picture whole or not at all: 0 when written; 1 with

@@ -108,6 +108,13 @@ void BoardSession::changeTailLength(int32_t tailLength) {
     recordChange(life::History::Merge::TailLength);
 }
 
+void BoardSession::changeRule(const life::LifeRule& rule) {
+    if (rule == board_.Rule) return;
+    board_.Rule = rule;
+    recordChange();
+    emit ruleChanged();
+}
+
 bool BoardSession::move(Move move) {
     if (!(history_.*move)(board_)) return false;
     emit historyChanged();
@@ -125,18 +132,22 @@ bool BoardSession::goToOffset(int64_t offset) {
 life::FileResult BoardSession::open(const std::string& path) {
     // A file that does not load whole leaves the memory, the board and the counter as they were.
     std::optional<life::LifeRule> rule;
-    return recall(life::LoadBoardFile(path, board_.AliveValue(), board_.MemoryGrid, rule), rule);
+    const life::FileResult loaded = life::LoadBoardFile(path, board_.AliveValue(), board_.MemoryGrid, rule);
+    return recall(loaded, rule);
 }
 
 life::FileResult BoardSession::paste() {
     std::optional<life::LifeRule> rule;
-    return recall(ReadClipboardGrid(board_.AliveValue(), board_.MemoryGrid, rule), rule);
+    const life::FileResult loaded = ReadClipboardGrid(board_.AliveValue(), board_.MemoryGrid, rule);
+    return recall(loaded, rule);
 }
 
 life::FileResult BoardSession::recall(const life::FileResult& loaded, const std::optional<life::LifeRule>& rule) {
     if (!loaded) return loaded;
+    const bool another = rule && *rule != board_.Rule;
     if (rule) board_.Rule = *rule;
     reset(life::ResetRecall);
+    if (another) emit ruleChanged();
     return loaded;
 }
 

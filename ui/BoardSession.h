@@ -6,8 +6,10 @@
 #include <string>
 
 #include "BoardState.h"
+#include "FileResult.h"
 #include "History.h"
 #include "FileResult.h"
+#include "LifeRule.h"
 #include "Theme.h"
 
 // The board's session: the one board, its history and how changes join into
@@ -49,6 +51,9 @@ public:
     // when nothing could be stamped there.
     bool stamp(int X, int Y);
     void changeTailLength(int32_t tailLength);
+    // The rule from the next generation on: one undo step, and the start of
+    // a new line of generations for Back. The same rule again is no change.
+    void changeRule(const life::LifeRule& rule);
 
     // The theme in force and the run's flashing: how the board is drawn, on
     // screen and in pictures. Not a change of the board.
@@ -66,7 +71,8 @@ public:
     bool goToOffset(int64_t offset);
 
     // A memory file or a pattern at path, or the clipboard's text, becomes
-    // the memory and is recalled; on failure nothing changes.
+    // the memory and is recalled, with the rule it names, if any, in force,
+    // all one change; on failure nothing changes.
     life::FileResult open(const std::string& path);
     life::FileResult paste();
 
@@ -83,6 +89,8 @@ signals:
     void historyChanged();
     // The theme or the flashing changed: draw the board afresh.
     void displayChanged();
+    // The rule in force is another; also after restored and boardChanged it may be.
+    void ruleChanged();
 
 private:
     life::FileResult recall(const life::FileResult& loaded, const std::optional<life::LifeRule>& rule);

@@ -96,6 +96,17 @@ QString ReadTheme(const QCommandLineParser& parser, const QCommandLineOption& op
     return {};
 }
 
+// Empty when the rule given, if any, reads as one, then in rule; otherwise why not.
+QString ReadRuleOption(const QCommandLineParser& parser, const QCommandLineOption& option,
+                       std::optional<life::LifeRule>& rule) {
+    if (!parser.isSet(option)) return {};
+    const QByteArray text = parser.value(option).toUtf8();
+    const life::RuleReading reading = life::ReadRule(std::string_view(text.constData(), text.size()));
+    if (!reading) return QStringLiteral("--rule: ") + QString::fromStdString(reading.Reason());
+    rule = reading.Rule();
+    return {};
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -154,10 +165,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("census"),
         QStringLiteral("Prints the objects the file settles into, by apgcode and name, most frequent first, "
                        "and then its fate, without opening a window."));
-    const QCommandLineOption rule(QStringLiteral("rule"),
-                                  QStringLiteral("With --census: the rule to run, such as B36/S23 (default the "
-                                                 "file's own, else B3/S23)."),
-                                  QStringLiteral("RULE"));
+    const QCommandLineOption rule(
+        QStringLiteral("rule"),
+        QStringLiteral("Runs the Life-like rule R, such as B36/S23 or a preset's name (HighLife, Day & Night, "
+                       "Seeds …), instead of the file's rule (default B3/S23)."),
+        QStringLiteral("R"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(render);
@@ -192,10 +204,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         refuse(parser.errorText());
     } else if (!ending && !badTheme.isEmpty()) {
         refuse(badTheme);
+    } else if (const QString why = ending ? QString() : ReadRuleOption(parser, rule, result.rule); !why.isEmpty()) {
+        refuse(why);
     } else if (!ending && parser.isSet(render)) {
         RenderRequest request;
         request.theme = result.theme;
         request.reduceFlashing = result.reduceFlashing;
+        request.rule = result.rule;
         const QString output = parser.value(render);
         const QStringList files = parser.positionalArguments();
         if (const QString why = ReadNumbers(parser, numbers, request); !why.isEmpty()) {
@@ -220,19 +235,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     } else if (!ending && parser.isSet(census)) {
         CensusRequest request;
         const QStringList files = parser.positionalArguments();
-        const life::RuleReading reading = life::ReadRule(parser.value(rule).toStdString());
-        if (parser.isSet(rule) && !reading) {
-            refuse(QString::fromStdString(reading.Reason()));
-        } else if (files.size() != 1) {
+        if (files.size() != 1) {
             refuse(QStringLiteral("--census reads one file, but %1 were named").arg(files.size()) +
                    (files.isEmpty() ? QString() : QStringLiteral(": ") + files.join(QStringLiteral(", "))));
         } else {
-            if (parser.isSet(rule)) request.rule = reading.Rule();
+            request.rule = result.rule;
             request.file = QFile::encodeName(files.constFirst()).toStdString();
             result.census = request;
         }
-    } else if (!ending && parser.isSet(rule)) {
-        refuse(QStringLiteral("--rule needs --census"));
     } else if (const auto given = std::find_if(numbers.begin(), numbers.end(),
                                                [&](const NumberOption& n) { return parser.isSet(n.option); });
                !ending && given != numbers.end()) {

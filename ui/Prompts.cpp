@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include "RuleDialog.h"
+
 namespace {
 
 // A window manager hands the keyboard back to the window a dialog came from;
@@ -55,4 +57,12 @@ void DialogPrompts::ShowFailure(const std::string& title, const std::string& rea
     // Titles name actions, which the window's own translation knows.
     QMessageBox::warning(owner_, QCoreApplication::translate("TForm1", title.c_str()), QString::fromLocal8Bit(reason));
     ReturnKeyboard(owner_);
+}
+
+std::optional<life::LifeRule> DialogPrompts::RuleToRun(const life::LifeRule& current) {
+    RuleDialog dialog(current, owner_);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    ReturnKeyboard(owner_);
+    if (!accepted) return std::nullopt;
+    return dialog.Rule();
 }

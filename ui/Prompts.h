@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "LifeRule.h"
+
 class QFileDialog;
 class QWidget;
 
@@ -18,6 +20,8 @@ public:
     virtual std::optional<std::string> FileToSave() = 0;
     // Tells the user why an action failed; title names the action ("Open").
     virtual void ShowFailure(const std::string& title, const std::string& reason) = 0;
+    // The rule to run instead of current; nothing when the user cancelled.
+    virtual std::optional<life::LifeRule> RuleToRun(const life::LifeRule& current) = 0;
 };
 
 // Prompts on Qt's file dialogs and message boxes.
@@ -27,6 +31,8 @@ public:
     std::optional<std::string> FileToOpen() override;
     std::optional<std::string> FileToSave() override;
     void ShowFailure(const std::string& title, const std::string& reason) override;
+    // The Rule dialog.
+    std::optional<life::LifeRule> RuleToRun(const life::LifeRule& current) override;
 
 private:
     QFileDialog* openDialog_;

@@ -98,6 +98,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setGeometry(183, 77, 670, 531);
     CreateControls();
     CreateActions();
+    CreateRuleAction();
     ConnectEvents();
     setAcceptDrops(true);
 }

@@ -64,6 +64,7 @@ public:
     QAction* ActionSavePicture;
     QAction* ActionSaveAnimation;
     QAction* ActionPopulation;
+    QAction* ActionRule;
     class PopulationWindow* Population;
     QMenu* ContextMenu;
     // Its Theme submenu, Live cells apart and Reduce flashing.
@@ -100,6 +101,7 @@ public slots:
     void ActionRedoExecute();
     void ActionBackExecute();
     void ActionForwardExecute();
+    void ActionRuleExecute();
 
     // Where the window asks for files and tells of failures; nullptr restores
     // the real dialogs. The window does not own a prompts object set here.
@@ -126,6 +128,11 @@ private:
     void ShowTailControls(bool shown);
     void CreateDisplayMenu();
     void SelectPattern(life::PatternKind pattern);
+    // Rule…, and the rule in force named in the title, the board's
+    // description and the Population window.
+    void CreateRuleAction();
+    void ShowRule();
+    QString baseTitle_, boardDescription_;
     bool shown_ = false;
     std::unique_ptr<DialogPrompts> dialogPrompts_;
     Prompts* prompts_ = nullptr;

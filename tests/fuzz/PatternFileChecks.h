@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 
 #include "BoardFile.h"
 #include "MemoryFileChecks.h"
+#include "RuleText.h"
 
 namespace life {
 
@@ -219,7 +221,10 @@ inline std::string CheckBoardTextParse(std::string_view input) {
     constexpr int32_t Alive = 51;
     const auto sentinelGrid = checks_detail::SentinelGridOnHeap();
     auto grid = std::make_unique<CellGrid>(*sentinelGrid);
-    const FileResult result = ParseBoardText(input, Alive, *grid, testing::IgnoredRule());
+    // A rule no file names as it stands, so that a load that leaves it alone shows.
+    const LifeRule before{RuleCountsMask, RuleCountsMask};
+    std::optional<LifeRule> rule = before;
+    const FileResult result = ParseBoardText(input, Alive, *grid, rule);
 
     if (DetectFileKind(input) == FileKind::Memory) {
         auto values = std::make_unique<CellGrid>(*sentinelGrid);
@@ -236,15 +241,18 @@ inline std::string CheckBoardTextParse(std::string_view input) {
                       memory.Reason();
         if (memory.Ok() != result.Ok() || reason != result.Reason() || *values != *grid)
             return "a memory file read as text differs from the memory reader: \"" + result.Reason() + "\"";
+        if (rule != (memory.Ok() ? std::nullopt : std::optional(before))) return "a memory file changed the rule";
         return CheckMemoryParse(input);
     }
 
     if (!result.Ok()) {
         if (result.Reason().empty()) return "rejected without a reason";
         if (*grid != *sentinelGrid) return "rejected, but the grid was changed: " + result.Reason();
+        if (rule != before) return "rejected, but the rule was changed: " + result.Reason();
         return {};
     }
     if (!result.Reason().empty()) return "accepted, but with a reason: " + result.Reason();
+    if (rule && ReadRule(RuleString(*rule)).Rule() != *rule) return "accepted a rule that does not read back";
     CellSet live;
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y) {

@@ -31,12 +31,19 @@ public:
     void ShowFailure(const std::string& title, const std::string& reason) override {
         failures.push_back({title, reason});
     }
+    std::optional<life::LifeRule> RuleToRun(const life::LifeRule& current) override {
+        shownRules.push_back(current);
+        return Next(rulesToRun, "a rule");
+    }
 
     std::deque<std::optional<std::string>> filesToOpen, filesToSave;  // nullopt: the user cancels
+    std::deque<std::optional<life::LifeRule>> rulesToRun;
+    std::vector<life::LifeRule> shownRules;  // the rule each question started from
     std::vector<Failure> failures;
 
 private:
-    static std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers, const char* question) {
+    template <class Answer>
+    static std::optional<Answer> Next(std::deque<std::optional<Answer>>& answers, const char* question) {
         if (answers.empty()) {
             ADD_FAILURE() << "the window asked for " << question << " unexpectedly";
             return std::nullopt;

@@ -1,0 +1,106 @@
+// The Rule dialog on its own, driven by the keyboard: the presets with their
+// rules, typed rules read as Open reads them, and text that is no rule
+// refused with its reason.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "RuleDialog.h"
+#include "RuleText.h"
+
+namespace {
+
+const life::LifeRule HighLife{1u << 3 | 1u << 6, 1u << 2 | 1u << 3};
+
+class RuleDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dialog = std::make_unique<RuleDialog>(HighLife);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    }
+
+    QLineEdit* Edit() const { return dialog->Rules->lineEdit(); }
+    bool OkEnabled() const { return dialog->Buttons->button(QDialogButtonBox::Ok)->isEnabled(); }
+
+    void Type(const QString& text) {
+        QTest::keyClick(Edit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Edit(), Qt::Key_Delete);
+        QTest::keyClicks(Edit(), text);
+    }
+
+    std::unique_ptr<RuleDialog> dialog;
+};
+
+TEST_F(RuleDialogTest, ListsEveryPresetWithItsRuleAndStartsAtTheRuleInForce) {
+    ASSERT_EQ(dialog->Rules->count(), static_cast<int>(life::RulePresets.size()));
+    EXPECT_EQ(dialog->Rules->itemText(0), QStringLiteral("Life (B3/S23)"));
+    EXPECT_EQ(dialog->Rules->itemText(2), QStringLiteral("Day & Night (B3678/S34678)"));
+    EXPECT_EQ(dialog->Rules->itemText(3), QStringLiteral("Seeds (B2/S)"));
+    EXPECT_EQ(dialog->Rules->currentText(), QStringLiteral("HighLife (B36/S23)"));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->Rules) << "the box does not have the focus";
+    EXPECT_TRUE(OkEnabled());
+    EXPECT_FALSE(dialog->Reason->isVisible());
+    EXPECT_EQ(dialog->Rules->accessibleName(), QStringLiteral("Rule"));
+    EXPECT_EQ(dialog->Rules->accessibleDescription(), RuleDialog::DefaultDescription());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Rule"));
+}
+
+TEST_F(RuleDialogTest, TakesTypedRulesAndRefusesOthersWithTheirReason) {
+    const struct {
+        const char* name;
+        QString text;
+        const char* rule;    // nullptr: refused
+        const char* reason;  // a part of it
+    } cases[] = {
+        {"canonical", QStringLiteral("B3678/S34678"), "B3678/S34678", ""},
+        {"lower case without the slash", QStringLiteral("b2s"), "B2/S", ""},
+        {"survival first on this torus", QStringLiteral("12345/3:T100,100"), "B3/S12345", ""},
+        {"a preset by name", QStringLiteral("replicator"), "B1357/S1357", ""},
+        {"a preset as the list shows it", QStringLiteral("Maze (B3/S12345)"), "B3/S12345", ""},
+        {"Generations", QStringLiteral("23/3/3"), nullptr, "rule \"23/3/3\" is not a Life-like rule (B…/S…)"},
+        {"another torus", QStringLiteral("B3/S23:T50,50"), nullptr, "on a 50 × 50 torus"},
+        {"nothing", QString(), nullptr, "it is empty"},
+    };
+    for (const auto& c : cases) {
+        Type(c.text);
+        EXPECT_EQ(OkEnabled(), c.rule != nullptr) << c.name;
+        EXPECT_EQ(dialog->Reason->isVisible(), c.rule == nullptr) << c.name;
+        if (c.rule) {
+            EXPECT_EQ(life::RuleString(dialog->Rule()), c.rule) << c.name;
+            EXPECT_EQ(dialog->Rules->accessibleDescription(), RuleDialog::DefaultDescription()) << c.name;
+        } else {
+            EXPECT_TRUE(dialog->Reason->text().contains(QString::fromUtf8(c.reason)))
+                << c.name << ": " << dialog->Reason->text().toStdString();
+            EXPECT_EQ(dialog->Rules->accessibleDescription(), dialog->Reason->text()) << c.name;
+            EXPECT_EQ(dialog->Rule(), HighLife) << c.name;
+        }
+    }
+}
+
+TEST_F(RuleDialogTest, ReturnAcceptsOnlyARule) {
+    Type(QStringLiteral("23/3/3"));
+    QTest::keyClick(Edit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible()) << "text that is no rule was accepted";
+    Type(QStringLiteral("B36/S125"));
+    QTest::keyClick(Edit(), Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(life::RuleString(dialog->Rule()), "B36/S125");
+}
+
+TEST_F(RuleDialogTest, ArrowsWalkThePresetsAndEscapeCancels) {
+    QTest::keyClick(dialog->Rules, Qt::Key_Down);
+    EXPECT_EQ(dialog->Rules->currentText(), QStringLiteral("Day & Night (B3678/S34678)"));
+    EXPECT_EQ(life::RuleString(dialog->Rule()), "B3678/S34678");
+    QTest::keyClick(dialog->Rules, Qt::Key_Up);
+    QTest::keyClick(dialog->Rules, Qt::Key_Up);
+    EXPECT_EQ(life::RuleString(dialog->Rule()), "B3/S23");
+    EXPECT_TRUE(OkEnabled());
+    QTest::keyClick(dialog->Rules, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include "RuleDialog.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "RuleText.h"
+
+namespace {
+
+QString PresetText(const life::RulePreset& preset) {
+    return QString::fromStdString(std::string(preset.name) + " (" + life::RuleString(preset.rule) + ")");
+}
+
+}  // namespace
+
+QString RuleDialog::DefaultDescription() {
+    return QStringLiteral("A preset, or a Life-like rule written B…/S…, such as B36/S23, run from the next generation");
+}
+
+RuleDialog::RuleDialog(const life::LifeRule& current, QWidget* parent)
+    : QDialog(parent), given_(current), rule_(current) {
+    setWindowTitle(QStringLiteral("Rule"));
+    Rules = new QComboBox(this);
+    Rules->setEditable(true);
+    Rules->setInsertPolicy(QComboBox::NoInsert);
+    for (const life::RulePreset& preset : life::RulePresets) Rules->addItem(PresetText(preset));
+    Rules->setAccessibleName(QStringLiteral("Rule"));
+    Rules->setToolTip(DefaultDescription());
+
+    auto* label = new QLabel(QStringLiteral("&Rule:"), this);
+    label->setBuddy(Rules);
+    Reason = new QLabel(this);
+    Reason->setWordWrap(true);
+    Reason->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(Rules);
+    layout->addWidget(Reason);
+    layout->addWidget(Buttons);
+
+    connect(Rules, &QComboBox::editTextChanged, this, &RuleDialog::ReadText);
+    const life::RulePreset* preset = life::FindPreset(current);
+    const QString text = preset ? PresetText(*preset) : QString::fromStdString(life::RuleString(current));
+    Rules->setCurrentIndex(preset ? static_cast<int>(preset - life::RulePresets.data()) : -1);
+    Rules->setEditText(text);
+    ReadText(text);
+}
+
+void RuleDialog::ReadText(const QString& text) {
+    // A preset as the list shows it, with its rule in brackets, is that
+    // preset, in any case: typing a name completes it so.
+    const int item = Rules->findText(text, Qt::MatchFixedString);
+    const QByteArray bytes = text.toUtf8();
+    const life::RuleReading reading =
+        item >= 0 ? life::RuleReading::Success(life::RulePresets[static_cast<std::size_t>(item)].rule)
+                  : life::ReadRule(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    rule_ = reading ? reading.Rule() : given_;
+    const QString reason = QString::fromStdString(reading.Reason());
+    Reason->setText(reason);
+    Reason->setVisible(!reading);
+    // The focus stays in the box, so a screen reader hears the reason there.
+    Rules->setAccessibleDescription(reading ? DefaultDescription() : reason);
+    Buttons->button(QDialogButtonBox::Ok)->setEnabled(reading.Ok());
+}

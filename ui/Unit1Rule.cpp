@@ -1,0 +1,44 @@
+// Rule…: the rule in force, chosen in a dialog and named wherever the board is described.
+#include "PopulationWindow.h"
+#include "RuleText.h"
+#include "Unit1.h"
+
+namespace {
+
+// " — B36/S23 (HighLife)", or nothing under Conway's Life.
+QString RuleSuffix(const life::LifeRule& rule) {
+    if (rule == life::ConwayRule) return {};
+    return QStringLiteral(" — ") + QString::fromStdString(life::RuleTitle(rule));
+}
+
+}  // namespace
+
+void TForm1::CreateRuleAction() {
+    ActionRule = new QAction(QStringLiteral("Rule…"), this);
+    ActionRule->setObjectName(QStringLiteral("ActionRule"));
+    ActionRule->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    addAction(ActionRule);
+    ContextMenu->insertAction(ActionPopulation, ActionRule);
+    connect(ActionRule, &QAction::triggered, this, &TForm1::ActionRuleExecute);
+    baseTitle_ = windowTitle();
+    boardDescription_ = PaintBox1->accessibleDescription();
+    // The rule comes back with every point of the past, and with a file.
+    for (const auto signal : {&BoardSession::ruleChanged, &BoardSession::restored, &BoardSession::boardChanged})
+        connect(Session, signal, this, &TForm1::ShowRule);
+    ShowRule();
+}
+
+void TForm1::ActionRuleExecute() {
+    ButtonStopClick();
+    if (const auto rule = prompts().RuleToRun(Board.Rule)) Session->changeRule(*rule);
+}
+
+void TForm1::ShowRule() {
+    const QString suffix = RuleSuffix(Board.Rule);
+    const QString named = QStringLiteral("Rule ") + QString::fromStdString(life::RuleTitle(Board.Rule));
+    if (windowTitle() != baseTitle_ + suffix) setWindowTitle(baseTitle_ + suffix);
+    const QString description = boardDescription_ + QStringLiteral(". ") + named;
+    if (PaintBox1->accessibleDescription() != description) PaintBox1->setAccessibleDescription(description);
+    Population->setWindowTitle(QStringLiteral("Population") + suffix);
+    Population->setAccessibleName(QStringLiteral("Population") + suffix);
+}
