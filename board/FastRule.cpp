@@ -159,6 +159,18 @@ __attribute__((target("arch=x86-64-v4"))) void WriteNext(int32_t* next, const ui
         __m512i old[Vectors];
 #pragma GCC unroll 8
         for (int k = 0; k < Vectors; ++k) old[k] = _mm512_loadu_si512(line + Offsets[k]);
+        if ((above[2 * x] | above[2 * x + 1]) == 0) {
+            // Values above alive come only from files: most lines have none.
+#pragma GCC unroll 8
+            for (int k = 0; k < Vectors; ++k) {
+                const int word = Offsets[k] / 64, shift = Offsets[k] % 64;
+                const __m512i down = _mm512_sub_epi32(_mm512_maskz_max_epi32(0xFFFF, old[k], one), one);
+                const __m512i fresh = _mm512_mask_blend_epi32(_cvtu32_mask16(uint32_t(births[word] >> shift)), t, a);
+                _mm512_storeu_si512(line + Offsets[k],
+                                    _mm512_mask_mov_epi32(down, _cvtu32_mask16(uint32_t(set[word] >> shift)), fresh));
+            }
+            continue;
+        }
 #pragma GCC unroll 8
         for (int k = 0; k < Vectors; ++k) {
             const int word = Offsets[k] / 64, shift = Offsets[k] % 64;
