@@ -45,7 +45,7 @@ void RunLoop(benchmark::State& state, bool population) {
     PaintCounter counter;
     form.PaintBox1->installEventFilter(&counter);
     const int runMilliseconds = static_cast<int>(state.range(0));
-    RecordingGenerations = state.range(1) != 0;
+    form.Session->setRecording(state.range(1) != 0);
     double generations = 0, frames = 0;
     uint32_t seed = 1;
     for (auto _ : state) {
@@ -63,8 +63,7 @@ void RunLoop(benchmark::State& state, bool population) {
     state.counters["generations/s"] = benchmark::Counter(generations, benchmark::Counter::kIsRate);
     state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.SetLabel(QGuiApplication::platformName().toStdString() +
-                   (RecordingGenerations ? ", history on" : ", history off"));
-    RecordingGenerations = true;
+                   (form.Session->recording() ? ", history on" : ", history off"));
 }
 
 void BM_RunLoopAtDelayZero(benchmark::State& state) { RunLoop(state, false); }

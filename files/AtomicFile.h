@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,11 @@ private:
     std::string path_, folder_, temp_;
     int fd_ = -1;
 };
+
+// bytes as the whole of the file at path, through an AtomicFile. watch, when
+// given, is told the temporary file's name once it exists (for a signal
+// handler) and an empty name once it is gone.
+FileResult WriteWholeFile(const std::string& path, std::string_view bytes,
+                          const std::function<void(const std::string& temporary)>& watch = {});
 
 }  // namespace life

@@ -34,10 +34,7 @@ std::string FormatMemoryValues(const CellGrid& grid) {
 FileResult WriteMemoryFile(const std::string& path, const CellGrid& grid) {
     if (path.empty()) return FileResult::Failure("cannot save: no file name was given");
     const std::string failed = "cannot save " + Quoted(path) + ": ";
-    AtomicFile file;
-    FileResult result = file.Create(path);
-    if (result) result = file.Write(FormatMemoryValues(grid));
-    if (result) result = file.Commit();
+    const FileResult result = WriteWholeFile(path, FormatMemoryValues(grid));
     if (!result) return FileResult::Failure(failed + result.Reason());
     return result;
 }

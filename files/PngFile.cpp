@@ -78,11 +78,7 @@ FileResult EncodePng(const PixelFrame& frame, std::string& bytes) {
 FileResult WritePngFile(const std::string& path, const PixelFrame& frame) {
     std::string bytes;
     if (FileResult encoded = EncodePng(frame, bytes); !encoded) return encoded;
-    AtomicFile file;
-    FileResult result = file.Create(path);
-    if (result) result = file.Write(bytes);
-    if (result) result = file.Commit();
-    return result;
+    return WriteWholeFile(path, bytes);
 }
 
 }  // namespace life

@@ -102,10 +102,7 @@ std::string FormatRle(const CellGrid& grid, int32_t aliveValue) {
 
 FileResult WriteRleFile(const std::string& path, const CellGrid& grid, int32_t aliveValue) {
     if (path.empty()) return FileResult::Failure("cannot save the pattern: no file name was given");
-    AtomicFile file;
-    FileResult result = file.Create(path);
-    if (result) result = file.Write(FormatRle(grid, aliveValue));
-    if (result) result = file.Commit();
+    const FileResult result = WriteWholeFile(path, FormatRle(grid, aliveValue));
     if (!result) return FileResult::Failure("cannot save the pattern as " + Quoted(path) + ": " + result.Reason());
     return result;
 }

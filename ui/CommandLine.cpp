@@ -13,6 +13,9 @@ namespace {
 
 // Qt's own options, which the application object takes from the arguments
 // once it exists (with one dash or two): they are neither ours nor unknown.
+// Qt (checked with 6.4.2) lists them only in its documentation, and only a
+// GUI application object, which needs a display, takes them out; so the list
+// is kept here.
 QStringList WithoutQtOptions(const QStringList& arguments) {
     static const QSet<QString> withValue = {
         QStringLiteral("platform"),    QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),

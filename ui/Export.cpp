@@ -4,7 +4,7 @@
 #include <QProgressDialog>
 
 #include "BoardExport.h"
-#include "Unit1.h"
+#include "BoardSession.h"
 
 life::FileResult WriteHistoryAnimation(const std::string& path, const life::History& history, int delay,
                                        const ExportProgress& progress) {
@@ -34,14 +34,14 @@ life::FileResult WriteHistoryAnimation(const std::string& path, const life::Hist
     return result;
 }
 
-void SaveBoardPicture(Prompts& prompts) {
+void SaveBoardPicture(Prompts& prompts, const BoardSession& session) {
     const auto path = prompts.FileToSave();
     if (!path) return;
-    if (const life::FileResult result = WriteBoardPng(*path, Board); !result)
+    if (const life::FileResult result = WriteBoardPng(*path, session.board()); !result)
         prompts.ShowFailure("Save picture", "cannot save " + life::Quoted(*path) + ": " + result.Reason());
 }
 
-void SaveBoardAnimation(Prompts& prompts, QWidget* owner, int delay) {
+void SaveBoardAnimation(Prompts& prompts, QWidget* owner, const BoardSession& session) {
     const auto path = prompts.FileToSave();
     if (!path) return;
     QProgressDialog dialog(QCoreApplication::translate("Export", "Saving the animation…"),
@@ -51,7 +51,7 @@ void SaveBoardAnimation(Prompts& prompts, QWidget* owner, int delay) {
     dialog.setMinimumDuration(500);
     dialog.setAccessibleName(QStringLiteral("Saving the animation"));
     const life::FileResult result =
-        WriteHistoryAnimation(*path, BoardHistory, delay, [&dialog](int64_t done, int64_t total) {
+        WriteHistoryAnimation(*path, session.history(), session.board().StepDelay, [&dialog](int64_t done, int64_t total) {
             if (dialog.maximum() == 0) dialog.setMaximum(static_cast<int>(std::min<int64_t>(total, INT32_MAX)));
             dialog.setValue(static_cast<int>(std::min<int64_t>(done, INT32_MAX)));
             return !dialog.wasCanceled();

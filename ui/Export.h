@@ -9,6 +9,7 @@
 #include "History.h"
 #include "Prompts.h"
 
+class BoardSession;
 class QWidget;
 
 // Told how many frames of total are written; false cancels the export.
@@ -21,9 +22,9 @@ using ExportProgress = std::function<bool(int64_t done, int64_t total)>;
 life::FileResult WriteHistoryAnimation(const std::string& path, const life::History& history, int delay,
                                        const ExportProgress& progress);
 
-// "Save picture…": the board as shown, 500 × 500, as a PNG. "Save
-// animation…": WriteHistoryAnimation at the speed bar's delay, with a
-// progress dialog over owner that can cancel it. Both ask prompts for the
-// file and tell it why they failed.
-void SaveBoardPicture(Prompts& prompts);
-void SaveBoardAnimation(Prompts& prompts, QWidget* owner, int delay);
+// "Save picture…": the session's board as shown, 500 × 500, as a PNG. "Save
+// animation…": WriteHistoryAnimation of its history at the speed bar's
+// delay, with a progress dialog over owner that can cancel it. Both ask
+// prompts for the file and tell it why they failed.
+void SaveBoardPicture(Prompts& prompts, const BoardSession& session);
+void SaveBoardAnimation(Prompts& prompts, QWidget* owner, const BoardSession& session);

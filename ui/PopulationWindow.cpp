@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Unit1.h"
+#include "BoardSession.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ void PopulationGraph::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) emit generationChosen(GenerationAt(static_cast<int>(event->position().x())));
 }
 
-PopulationWindow::PopulationWindow(std::function<void(int64_t)> goTo, QWidget* parent)
-    : QWidget(parent, Qt::Tool) {
+PopulationWindow::PopulationWindow(BoardSession& session, std::function<void(int64_t)> goTo, QWidget* parent)
+    : QWidget(parent, Qt::Tool), session_(session) {
     setObjectName(QStringLiteral("PopulationWindow"));
     setWindowTitle(QStringLiteral("Population"));
     setAccessibleName(QStringLiteral("Population"));
@@ -101,19 +101,19 @@ void PopulationWindow::Refresh() {
     QElapsedTimer clock;
     clock.start();
     bool changed = false;
-    do changed = record_.Update(BoardHistory, Board, GenerationsAtATime) || changed;
+    do changed = record_.Update(session_.history(), session_.board(), GenerationsAtATime) || changed;
     while (!record_.Complete() && clock.nsecsElapsed() < SliceNanoseconds);
     if (!changed) return;
     const auto& figures = record_.Figures();
     if (record_.Current() < static_cast<int64_t>(figures.size())) {
         const life::PopulationFigures now = figures[record_.Current()];
         Figures->setText(QStringLiteral("Generation %1: %2 alive, %3 born, %4 died")
-                             .arg(Board.IterationCount)
+                             .arg(session_.board().IterationCount)
                              .arg(now.alive)
                              .arg(now.born)
                              .arg(now.died));
     } else {
-        Figures->setText(QStringLiteral("Generation %1: counting…").arg(Board.IterationCount));
+        Figures->setText(QStringLiteral("Generation %1: counting…").arg(session_.board().IterationCount));
     }
     Graph->update();
 }

@@ -7,6 +7,8 @@
 
 #include "Population.h"
 
+class BoardSession;
+
 // The graph of live cells, births and deaths over the generations Back walks
 // through; a click or a drag asks to go to the generation under the pointer.
 class PopulationGraph : public QWidget {
@@ -35,7 +37,7 @@ private:
 class PopulationWindow : public QWidget {
     Q_OBJECT
 public:
-    PopulationWindow(std::function<void(int64_t)> goTo, QWidget* parent);
+    PopulationWindow(BoardSession& session, std::function<void(int64_t)> goTo, QWidget* parent);
 
     PopulationGraph* Graph;
     QLabel* Figures;
@@ -53,6 +55,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    BoardSession& session_;
     life::PopulationRecord record_;
     QTimer frames_;
 };

@@ -19,16 +19,20 @@ void ReturnKeyboard(QWidget* owner) {
 // The file-name completer lists a folder once it has been read, which can be
 // after the dialog has closed; its popup then comes up on its own over the
 // window and stays. So the completer serves the name box only while the
-// dialog runs, and its popup goes with the dialog.
+// dialog runs, and its popup goes with the dialog. The name box is found as
+// the widget the dialog's one completer first serves, and remembered on it.
 std::optional<std::string> ChooseFile(QFileDialog* dialog) {
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QCompleter* completer = name ? name->completer() : nullptr;
-    if (name && !completer) {
-        completer = dialog->findChild<QCompleter*>();
-        name->setCompleter(completer);
+    static const char* const NameBox = "lifeNameBox";
+    auto* completer = dialog->findChild<QCompleter*>();
+    QLineEdit* name = nullptr;
+    if (completer) {
+        if (!completer->property(NameBox).isValid())
+            completer->setProperty(NameBox, QVariant::fromValue<QObject*>(completer->widget()));
+        name = qobject_cast<QLineEdit*>(completer->property(NameBox).value<QObject*>());
+        if (name) name->setCompleter(completer);
     }
     const bool accepted = dialog->exec() == QDialog::Accepted;
-    if (completer) {
+    if (name) {
         completer->popup()->hide();
         name->setCompleter(nullptr);
     }

@@ -35,5 +35,7 @@ private:
 
 void WatchFolderOnlyWhileShown(QFileDialog* dialog) {
     // A native dialog has no model of Qt's; the desktop's own dialog then decides.
+    // Qt (checked with 6.4.2) gives no public access to the dialog's file
+    // system model, so it is found among the dialog's children.
     if (auto* model = dialog->findChild<QFileSystemModel*>()) new FolderWatch(dialog, model);
 }

@@ -62,6 +62,9 @@ public:
     void SetText(const QString& text) {
         if (!pending_) told_ = edit_->text();
         pending_ = true;
+        // Qt (checked with 6.4.2) has no public way to change a text box
+        // without telling screen readers; its update handler, meant for its
+        // own use, is swapped around the change.
         const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&Silence);
         edit_->setText(text);
         QAccessible::installUpdateHandler(previous);

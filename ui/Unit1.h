@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "BoardSession.h"
 #include "BoardState.h"
 #include "BoardSurface.h"
 #include "History.h"
@@ -63,6 +64,9 @@ public:
     QAction* ActionPopulation;
     class PopulationWindow* Population;
     QMenu* ContextMenu;
+
+    // The board's session: the board, its history and every change to them.
+    BoardSession* Session;
 
 public slots:
     void FormShow();
@@ -123,11 +127,8 @@ private:
 // The one window and the one board of the program.
 extern TForm1* Form1;
 extern life::BoardState Board;
-extern life::History BoardHistory;
-// Whether steps are recorded in BoardHistory; off only to measure what recording costs.
-extern bool RecordingGenerations;
 
-// The window module's operations on Board, drawing on Form1.
+// The window module's operations on Board, through Form1's session, drawing on Form1.
 enum class ScreenRefresh { Now, AtFramePace };
 void ShowIterationCount(int32_t count);
 void PaintBoard();
@@ -146,7 +147,7 @@ void RunLoop();
 void RecordBoardChange(life::History::Merge merge = life::History::Merge::None);
 // Ends a run as Stop does, then moves through the history; the board, the
 // counter and the tail bar show the point moved to.
-using HistoryMove = bool (life::History::*)(life::BoardState&);
+using HistoryMove = BoardSession::Move;
 void MoveThroughHistory(HistoryMove move);
 // Shows the board after a jump in time: counter, tail bar and a full repaint.
 void ShowRestoredBoard();

@@ -98,7 +98,8 @@ TEST_F(WindowTest, ButtonsAndBarsWorkFromTheKeyboard) {
 
 // What the window tells a screen reader, caught instead of being sent on. Qt
 // sends nothing until the platform's accessibility is on, as a screen
-// reader turns it on; the headless platform has only that switch.
+// reader turns it on; the headless platform has only that switch, which Qt
+// (checked with 6.4.2) offers only in its private API (Qt6::GuiPrivate).
 class AccessibilityEvents {
 public:
     struct Event {

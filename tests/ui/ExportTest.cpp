@@ -109,7 +109,7 @@ TEST_F(ExportTest, ACancelInTheMiddleLeavesNoFile) {
     StepTimes(8);
     int64_t seen = 0;
     const life::FileResult result =
-        WriteHistoryAnimation(folder / "cut.gif", BoardHistory, 50, [&](int64_t done, int64_t total) {
+        WriteHistoryAnimation(folder / "cut.gif", Form1->Session->history(), 50, [&](int64_t done, int64_t total) {
             seen = done;
             EXPECT_EQ(total, 9);
             return done < 4;

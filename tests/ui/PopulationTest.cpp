@@ -80,11 +80,11 @@ TEST_F(PopulationTest, FollowsARun) {
     EXPECT_TRUE(QTest::qWaitFor(
         [this] {
             const auto& record = form->Population->Record();
-            return record.Complete() && record.Count() == BoardHistory.GenerationsBehind() + 1;
+            return record.Complete() && record.Count() == Form1->Session->history().GenerationsBehind() + 1;
         },
         10000));
     const auto& figures = form->Population->Record().Figures();
-    ASSERT_EQ(static_cast<int64_t>(figures.size()), BoardHistory.GenerationsBehind() + 1);
+    ASSERT_EQ(static_cast<int64_t>(figures.size()), Form1->Session->history().GenerationsBehind() + 1);
     EXPECT_GT(figures.size(), 10u);
     EXPECT_EQ(figures.back().alive, Count(Board, nullptr).alive);
 }

@@ -5,6 +5,7 @@
 // LIFE_SOAK_SEED replays a failed session (the seed is printed and named in
 // every failure), LIFE_SOAK_ACTIONS changes its length.
 
+#include <QCompleter>
 #include <QDir>
 #include <QMessageBox>
 #include <QPointer>
@@ -531,7 +532,9 @@ protected:
                     // The poll can come between a window's answer and its closing.
                     if (QApplication::activeModalWidget() != modal) return;
                     if (modal == dialog) {
-                        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                        // While the dialog runs its completer serves the name box.
+                        auto* completer = dialog->findChild<QCompleter*>();
+                        auto* name = completer ? qobject_cast<QLineEdit*>(completer->widget()) : nullptr;
                         if (answers.dialogs++ == 0 && !answers.file.isEmpty() && name && answers.typed) {
                             // Key by key, so that the name completer offers what it finds, then Return.
                             name->clear();
@@ -894,7 +897,7 @@ protected:
     // KiB held by the history and by the test's marks.
     long Apart() const {
         const size_t whole = std::min(line.size(), WholeMarks) * sizeof(life::BoardState);
-        return static_cast<long>((BoardHistory.Bytes() + whole) / 1024);
+        return static_cast<long>((Form1->Session->history().Bytes() + whole) / 1024);
     }
 
     std::vector<Mark> line;
@@ -942,8 +945,8 @@ TEST_F(SoakTest, ThousandsOfRandomUserActionsKeepTheWindowConsistentAndTheProces
     // of the past: both are counted apart.
     const long history = Apart();
     const long resident = ResidentKiB() - history, allocated = AllocatedKiB() < 0 ? -1 : AllocatedKiB() - history;
-    std::printf("[ soak     ] the history holds %zu KiB, %zu undo steps\n", BoardHistory.Bytes() / 1024,
-                BoardHistory.UndoDepth());
+    std::printf("[ soak     ] the history holds %zu KiB, %zu undo steps\n", Form1->Session->history().Bytes() / 1024,
+                Form1->Session->history().UndoDepth());
     std::printf("[ soak     ] %ld actions; besides the history, resident %ld KiB after the warm-up, %ld KiB at the end", done,
                 residentAtWarmUp, resident);
     if (allocated >= 0)

@@ -9,7 +9,7 @@
 #include "AtomicFile.h"
 #include "BoardExport.h"
 #include "BoardFile.h"
-#include "Rule.h"
+#include "Generation.h"
 
 namespace {
 
@@ -97,11 +97,7 @@ life::FileResult RenderGif(const RenderRequest& request, life::BoardState& board
     life::FileResult result = animation.Begin(request.output, request.delay, board);
     guard.Watch(animation.TemporaryPath());
     for (int generation = 0; result && generation <= request.generations; ++generation) {
-        if (generation > 0) {
-            life::ComputeNextGeneration(board);
-            life::CommitNext(board);
-            ++board.IterationCount;
-        }
+        if (generation > 0) life::AdvanceGeneration(board);
         result = animation.Add(board);
         progress.At(generation);
     }
@@ -112,22 +108,14 @@ life::FileResult RenderGif(const RenderRequest& request, life::BoardState& board
 life::FileResult RenderPng(const RenderRequest& request, life::BoardState& board, TemporaryGuard& guard,
                            Progress& progress) {
     for (int generation = 1; generation <= request.generations; ++generation) {
-        life::ComputeNextGeneration(board);
-        life::CommitNext(board);
-        ++board.IterationCount;
+        life::AdvanceGeneration(board);
         progress.At(generation);
     }
     std::string bytes;
-    life::FileResult result = EncodeBoardPng(board, request.scale, bytes);
-    life::AtomicFile file;
-    if (result) {
-        guard.Hold();
-        result = file.Create(request.output);
-        guard.Watch(file.TemporaryPath());
-    }
-    if (result) result = file.Write(bytes);
-    if (result) result = file.Commit();
-    return result;
+    if (life::FileResult encoded = EncodeBoardPng(board, request.scale, bytes); !encoded) return encoded;
+    guard.Hold();
+    return life::WriteWholeFile(request.output, bytes,
+                                [&guard](const std::string& temporary) { guard.Watch(temporary); });
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#include "BoardSession.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "BoardFile.h"
+#include "Clipboard.h"
+#include "Edits.h"
+#include "Generation.h"
+#include "Reset.h"
+
+namespace {
+
+// What a reset tells the display, as the session's signals.
+class SessionDisplay : public life::BoardDisplay {
+public:
+    explicit SessionDisplay(BoardSession& session) : session_(session) {}
+    void ShowIterationCount(int32_t count) override { emit session_.counterChanged(count); }
+    void PaintBoard() override { emit session_.boardChanged(); }
+
+private:
+    BoardSession& session_;
+};
+
+bool OnSurface(int X, int Y) { return X >= 0 && Y >= 0 && X < life::BoardPixels && Y < life::BoardPixels; }
+
+}  // namespace
+
+BoardSession::BoardSession(life::BoardState& board, QObject* parent) : QObject(parent), board_(board) {
+    history_.Start(board_);
+}
+
+void BoardSession::start() {
+    history_.Start(board_);
+    emit historyChanged();
+}
+
+void BoardSession::reset(life::ResetMode mode) {
+    SessionDisplay display(*this);
+    life::ResetBoard(board_, mode, display);
+    recordChange();
+}
+
+void BoardSession::recordChange(life::History::Merge merge) {
+    history_.RecordChange(board_, merge);
+    emit historyChanged();
+}
+
+void BoardSession::beginRun() {
+    beginSteps();
+    if (board_.IterationCount == 0) board_.MemoryGrid = board_.CurrentGrid;
+}
+
+void BoardSession::advance() {
+    life::AdvanceGeneration(board_, [this](const life::BoardState&) { emit generationComputed(); });
+    if (recording_) history_.RecordGeneration(board_, generationStartsGroup_);
+    generationStartsGroup_ = false;
+    emit counterChanged(board_.IterationCount);
+}
+
+void BoardSession::pressCell(int X, int Y) {
+    stroke_.active = false;
+    // Presses can arrive from outside the surface while the mouse is grabbed.
+    if (!OnSurface(X, Y)) return;
+    const int x = X / life::CellPixels, y = Y / life::CellPixels;
+    life::ToggleCell(board_, x, y);
+    stroke_ = {true, board_.CurrentGrid[x][y] == board_.AliveValue(), X, Y};
+    // One drag is one undo step, however many cells it draws.
+    history_.BreakMerge();
+    recordChange(life::History::Merge::Stroke);
+    emit boardChanged();
+}
+
+void BoardSession::dragTo(int X, int Y) {
+    if (!stroke_.active) return;
+    // Every cell on the way from the last position, so a fast move leaves no gaps.
+    const int dx = X - stroke_.x, dy = Y - stroke_.y, steps = std::max(std::abs(dx), std::abs(dy));
+    bool changed = false;
+    for (int i = 1; i <= steps; ++i) {
+        const int px = stroke_.x + dx * i / steps, py = stroke_.y + dy * i / steps;
+        if (!OnSurface(px, py)) continue;
+        const int x = px / life::CellPixels, y = py / life::CellPixels;
+        if ((board_.CurrentGrid[x][y] == board_.AliveValue()) == stroke_.alive) continue;
+        life::ToggleCell(board_, x, y);
+        changed = true;
+    }
+    stroke_.x = X;
+    stroke_.y = Y;
+    if (!changed) return;
+    recordChange(life::History::Merge::Stroke);
+    emit boardChanged();
+}
+
+bool BoardSession::stamp(int X, int Y) {
+    stroke_.active = false;
+    if (!OnSurface(X, Y)) return false;
+    const int x = X / life::CellPixels, y = Y / life::CellPixels;
+    if (!life::InsideStampBounds(x, y)) return false;
+    life::StampPattern(board_, x, y);
+    recordChange();
+    emit boardChanged();
+    return true;
+}
+
+void BoardSession::changeTailLength(int32_t tailLength) {
+    life::ChangeTailLength(board_, tailLength);
+    recordChange(life::History::Merge::TailLength);
+}
+
+bool BoardSession::move(Move move) {
+    if (!(history_.*move)(board_)) return false;
+    emit historyChanged();
+    emit restored();
+    return true;
+}
+
+bool BoardSession::goToOffset(int64_t offset) {
+    if (!history_.GoToGeneration(offset, board_)) return false;
+    emit historyChanged();
+    emit restored();
+    return true;
+}
+
+life::FileResult BoardSession::open(const std::string& path) {
+    // A file that does not load whole leaves the memory, the board and the counter as they were.
+    return recall(life::LoadBoardFile(path, board_.AliveValue(), board_.MemoryGrid));
+}
+
+life::FileResult BoardSession::paste() { return recall(ReadClipboardGrid(board_.AliveValue(), board_.MemoryGrid)); }
+
+life::FileResult BoardSession::recall(const life::FileResult& loaded) {
+    if (loaded) reset(life::ResetRecall);
+    return loaded;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <string>
+
+#include "BoardState.h"
+#include "History.h"
+#include "FileSupport.h"
+
+// The board's session: the one board, its history and how changes join into
+// undo steps. Every operation on the board goes through it; it says what
+// changed through its signals and knows nothing of the window.
+class BoardSession : public QObject {
+    Q_OBJECT
+public:
+    explicit BoardSession(life::BoardState& board, QObject* parent = nullptr);
+
+    life::BoardState& board() { return board_; }
+    const life::BoardState& board() const { return board_; }
+    const life::History& history() const { return history_; }
+
+    // Whether generations are recorded in the history; off only to measure what recording costs.
+    bool recording() const { return recording_; }
+    void setRecording(bool on) { recording_ = on; }
+
+    // Forgets the past: the board as it stands is where it begins.
+    void start();
+
+    void reset(life::ResetMode mode);
+    // A run or a Step is about to compute: its first generation begins an
+    // undo step of its own, the rest of a run joins it.
+    void beginSteps() { generationStartsGroup_ = true; }
+    // A run begins: at count 0 the board becomes the memory first.
+    void beginRun();
+    // One generation: computed, shown through generationComputed while the old
+    // and the new lie side by side, committed, counted and recorded.
+    void advance();
+
+    // A left press at pixel (X, Y) of the board surface flips its cell and
+    // begins a drag; dragTo takes every cell the pointer passes on the way to
+    // the state the first one took. Positions off the surface change nothing.
+    void pressCell(int X, int Y);
+    void dragTo(int X, int Y);
+    void endDrag() { stroke_.active = false; }
+    // The selected pattern stamped around the cell under pixel (X, Y); false
+    // when nothing could be stamped there.
+    bool stamp(int X, int Y);
+    void changeTailLength(int32_t tailLength);
+
+    // Records the board as it now stands as a change for undo.
+    void recordChange(life::History::Merge merge = life::History::Merge::None);
+
+    using Move = bool (life::History::*)(life::BoardState&);
+    // Undo, Redo or Back; false when there was nowhere to go.
+    bool move(Move move);
+    // The generation offset generations after the change that began the
+    // current line, as Back and Redo reach it.
+    bool goToOffset(int64_t offset);
+
+    // A memory file or a pattern at path, or the clipboard's text, becomes
+    // the memory and is recalled; on failure nothing changes.
+    life::FileResult open(const std::string& path);
+    life::FileResult paste();
+
+signals:
+    // The whole board is new: draw it all.
+    void boardChanged();
+    // NextGrid holds the generation after CurrentGrid's: draw what differs.
+    void generationComputed();
+    void counterChanged(int32_t count);
+    // The board was brought back from its past: the tail length, the counter
+    // and the whole board are to be shown again.
+    void restored();
+    // What undo, redo and back can do may have changed.
+    void historyChanged();
+
+private:
+    life::FileResult recall(const life::FileResult& loaded);
+
+    life::BoardState& board_;
+    life::History history_;
+    bool recording_ = true;
+    bool generationStartsGroup_ = true;
+    // The drag under way: the state its first cell took, and the pixel the
+    // pointer was at last.
+    struct Stroke {
+        bool active = false;
+        bool alive = false;
+        int x = 0, y = 0;
+    } stroke_;
+};
