@@ -13,10 +13,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "BitStep.h"
+#include "FastRule.h"
+#include "LiveCells.h"
+#include "MainStep.h"
 #include "Painters.h"
 #include "PixelCanvas.h"
 #include "Random.h"
@@ -39,9 +45,10 @@ public:
 };
 
 // Half alive, as the program's random reset makes it.
-BoardState RandomBoard(int32_t tail, uint32_t seed = Seed) {
+BoardState RandomBoard(int32_t tail, uint32_t seed = Seed, const LifeRule& rule = ConwayRule) {
     BoardState board;
     board.TailLength = board.PreviousTailLength = tail;
+    board.Rule = rule;
     SeedRandomWith(seed);
     NoDisplay display;
     ResetBoard(board, ResetRandom, display);
@@ -106,6 +113,7 @@ struct Scenario {
     const char* name;
     int32_t tail;
     std::function<Ring()> make;
+    LifeRule rule = ConwayRule;
 };
 
 const Scenario& RandomT50() {
@@ -127,13 +135,45 @@ const Scenario& FreshT50() {
 
 using Step = std::function<void(BoardState&)>;
 
+double Median(std::vector<double> values);
+
+// On a shared machine the mean of a repetition takes in every time the
+// process lost the processor; the median iteration does not.
+void SetIterationMedian(benchmark::State& state, const std::vector<double>& seconds) {
+    state.counters["iteration_median_us"] = Median(seconds) * 1e6;
+}
+
+// Chained steps of the live cells from each board of a ring in turn, timed
+// Chain at a time so that the clock's own cost stays small.
+template <class Stepper>
+void TimeLiveCells(benchmark::State& state, const Ring& ring, const Stepper& step) {
+    constexpr int Chain = 16;
+    std::vector<LiveCells> cells;
+    for (const Grids& grids : ring) cells.push_back(LiveCells::FromGrid(grids.current, 51));
+    std::vector<double> samples;
+    size_t i = 0;
+    for (auto _ : state) {
+        LiveCells next = cells[i++ % cells.size()];
+        const auto start = Clock::now();
+        for (int k = 0; k < Chain; ++k) next = step(next);
+        const auto stop = Clock::now();
+        benchmark::DoNotOptimize(next);
+        const double seconds = std::chrono::duration<double>(stop - start).count() / Chain;
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds);
+    }
+    SetIterationMedian(state, samples);
+}
+
 // Each iteration restores the next board of the ring, runs untimed on it
 // (when given) outside the timing, then times body.
 void TimeOverRing(benchmark::State& state, const Scenario& scenario, const Step& body, const Step& untimed = {}) {
     const Ring ring = scenario.make();
     BoardState board;
     board.TailLength = board.PreviousTailLength = scenario.tail;
+    board.Rule = scenario.rule;
     size_t i = 0;
+    std::vector<double> samples;
     for (auto _ : state) {
         const Grids& from = ring[i++ % ring.size()];
         board.CurrentGrid = from.current;
@@ -144,8 +184,11 @@ void TimeOverRing(benchmark::State& state, const Scenario& scenario, const Step&
         const auto stop = Clock::now();
         benchmark::DoNotOptimize(board.NextGrid);
         benchmark::ClobberMemory();
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        const double seconds = std::chrono::duration<double>(stop - start).count();
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds);
     }
+    SetIterationMedian(state, samples);
 }
 
 // The floor's pass, built as the rest of this program is, and again with the
@@ -276,10 +319,108 @@ void CompareThemes(benchmark::State& state, const Scenario& scenario,
     }
 }
 
+struct NamedRule {
+    std::string name;
+    LifeRule rule;
+};
+
+uint16_t Counts(const char* digits) {
+    uint16_t mask = 0;
+    for (const char* d = digits; *d; ++d) mask |= uint16_t(1u << (*d - '0'));
+    return mask;
+}
+
+// Life first: the other rules are measured against it.
+std::vector<NamedRule> BenchRules() {
+    std::vector<NamedRule> rules = {
+        {"Life", {Counts("3"), Counts("23")}},
+        {"HighLife", {Counts("36"), Counts("23")}},
+        {"Day_and_Night", {Counts("3678"), Counts("34678")}},
+        {"Seeds", {Counts("2"), Counts("")}},
+        {"Life_without_Death", {Counts("3"), Counts("012345678")}},
+        {"34_Life", {Counts("34"), Counts("34")}},
+        {"2x2", {Counts("36"), Counts("125")}},
+        {"Maze", {Counts("3"), Counts("12345")}},
+        {"Move", {Counts("368"), Counts("245")}},
+        {"Diamoeba", {Counts("35678"), Counts("5678")}},
+        {"Anneal", {Counts("4678"), Counts("35678")}},
+        {"Replicator", {Counts("1357"), Counts("1357")}},
+    };
+    std::mt19937 random(Seed);
+    for (int i = 0; i < 20; ++i) {
+        LifeRule rule{uint16_t(random() & RuleCountsMask), uint16_t(random() & RuleCountsMask)};
+        if (i % 4 == 0) rule.Birth |= 1;
+        std::string name = "random_B";
+        for (int n = 0; n <= 8; ++n)
+            if (rule.Born(n)) name += char('0' + n);
+        name += "_S";
+        for (int n = 0; n <= 8; ++n)
+            if (rule.Survives(n)) name += char('0' + n);
+        rules.push_back({name, rule});
+    }
+    return rules;
+}
+
+// A random board at T = 50 after the warm-up under each rule.
+void RegisterRules() {
+    static std::deque<Scenario> scenarios;
+    static std::deque<std::string> names;
+    for (const NamedRule& named : BenchRules()) {
+        const LifeRule rule = named.rule;
+        names.push_back(named.name);
+        scenarios.push_back(
+            {names.back().c_str(), 50, [rule] { return Evolving(RandomBoard(50, Seed, rule), WarmUp); }, rule});
+        const Scenario* scenario = &scenarios.back();
+        benchmark::RegisterBenchmark(("Rule/" + named.name + "/with_tails").c_str(),
+                                     [scenario](benchmark::State& state) {
+                                         TimeOverRing(state, *scenario, &ComputeNextGeneration);
+                                     })
+            ->UseManualTime()
+            ->MinTime(0.05);
+        benchmark::RegisterBenchmark(("Rule/" + named.name + "/live_cells").c_str(),
+                                     [scenario](benchmark::State& state) {
+                                         const LifeRule rule = scenario->rule;
+                                         TimeLiveCells(state, scenario->make(),
+                                                       [rule](const LiveCells& c) { return NextLiveCells(c, rule); });
+                                     })
+            ->UseManualTime()
+            ->MinTime(0.05);
+    }
+}
+
+// The live cells of a steady random board under Life, by each way of stepping them.
+void RegisterLiveCells() {
+    using Stepper = std::function<LiveCells(const LiveCells&)>;
+    std::vector<std::pair<std::string, Stepper>> steppers = {
+        {"main_per_cell", [](const LiveCells& c) { return main_branch::MainNextLiveCells(c, ConwayRule); }},
+        {"NextLiveCells", [](const LiveCells& c) { return NextLiveCells(c, ConwayRule); }},
+    };
+    for (const LiveWordsKernel& kernel : RunnableLiveWordsKernels())
+        steppers.push_back({std::string("kernel_") + kernel.name, [step = kernel.step](const LiveCells& c) {
+                                LiveCells next;
+                                step(c.words.data(), next.words.data(), ConwayRule);
+                                return next;
+                            }});
+    for (auto& [name, stepper] : steppers) {
+        benchmark::RegisterBenchmark(("LiveCells/random/" + name).c_str(), [stepper = stepper](benchmark::State& state) {
+            TimeLiveCells(state, RandomT50().make(), stepper);
+        })->UseManualTime();
+    }
+}
+
 void RegisterAll() {
+    RegisterRules();
+    RegisterLiveCells();
+    for (const GenerationKernel& kernel : RunnableGenerationKernels()) {
+        const std::string name = std::string("Compute/random_T50/kernel_") + kernel.name;
+        benchmark::RegisterBenchmark(name.c_str(), [step = kernel.step](benchmark::State& state) {
+            TimeOverRing(state, RandomT50(), step);
+        })->UseManualTime();
+    }
     for (const Scenario* scenario : {&RandomT50(), &RandomT0(), &StillLifesT50()}) {
-        for (auto [side, compute] :
-             {std::pair{"fast", &ComputeNextGeneration}, std::pair{"reference", &ComputeNextGenerationReference}}) {
+        for (auto [side, compute] : {std::pair{"fast", &ComputeNextGeneration},
+                                     std::pair{"main", &main_branch::ComputeNextGeneration},
+                                     std::pair{"reference", &ComputeNextGenerationReference}}) {
             const std::string name = std::string("Compute/") + scenario->name + "/" + side;
             benchmark::RegisterBenchmark(name.c_str(), [scenario, compute = compute](benchmark::State& state) {
                 TimeOverRing(state, *scenario, compute);
@@ -438,6 +579,8 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
     life::RegisterAll();
+    benchmark::AddCustomContext("live_cells_step", life::StepInstructionSet());
+    benchmark::AddCustomContext("generation_step", life::GenerationInstructionSet());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -70,16 +70,31 @@ void StepBytes(const int32_t* __restrict current, int32_t* __restrict next, int3
     std::memcpy(column, column + Cells, N);
     std::memcpy(column + N + Cells, column + N, N);
 
-    // The block of nine counts the cell itself, so a live cell's survival
-    // bits sit one higher.
-    const uint32_t survivalInBlock = survival << 1;
+    // The block of nine counts the cell itself, so a live cell survives with
+    // one more in it. Sixteen cells at a time look up their fate in a table
+    // of sixteen bytes, one vector shuffle.
+    typedef uint8_t Bytes __attribute__((vector_size(16)));
+    typedef int8_t SignedBytes __attribute__((vector_size(16)));
+    static_assert(Cells % 16 == 0);
+    Bytes ifAliveBy{}, ifBelowBy{};
+    for (unsigned block = 0; block <= 9; ++block) {
+        ifAliveBy[block] = uint8_t(block > 0 && (survival >> (block - 1)) & 1u ? BecomesAlive : Dies);
+        ifBelowBy[block] = uint8_t(block < 9 && (birth >> block) & 1u ? BecomesAlive : CountsDown);
+    }
     alignas(64) int8_t fate[Cells];
-    for (int i = 0; i < Cells; ++i) {
-        const uint32_t block = column[i] + column[N + i] + column[2 * N + i];
-        const int8_t k = kind[1 + i];
-        const int8_t ifAlive = (survivalInBlock >> block) & 1u ? BecomesAlive : Dies;
-        const int8_t ifBelow = (birth >> block) & 1u ? BecomesAlive : CountsDown;
-        fate[i] = k == 0 ? ifAlive : k < 0 ? ifBelow : Keeps;
+    for (int i = 0; i < Cells; i += 16) {
+        Bytes above, here, below;
+        std::memcpy(&above, column + i, 16);
+        std::memcpy(&here, column + N + i, 16);
+        std::memcpy(&below, column + 2 * N + i, 16);
+        const Bytes block = above + here + below;
+        SignedBytes k;
+        std::memcpy(&k, kind + 1 + i, 16);
+        const SignedBytes ifAlive = (SignedBytes)__builtin_shuffle(ifAliveBy, block);
+        const SignedBytes ifBelow = (SignedBytes)__builtin_shuffle(ifBelowBy, block);
+        static_assert(Keeps == 0, "a cell above alive takes neither");
+        const SignedBytes f = (ifAlive & (k == 0)) | (ifBelow & (k < 0));
+        std::memcpy(fate + i, &f, 16);
     }
 
     for (int i = 0; i < Cells; ++i) {
@@ -145,6 +160,18 @@ __attribute__((target("arch=x86-64-v4"))) void WriteNext(int32_t* next, const ui
         __m512i old[Vectors];
 #pragma GCC unroll 8
         for (int k = 0; k < Vectors; ++k) old[k] = _mm512_loadu_si512(line + Offsets[k]);
+        if ((above[2 * x] | above[2 * x + 1]) == 0) {
+            // Values above alive come only from files: most lines have none.
+#pragma GCC unroll 8
+            for (int k = 0; k < Vectors; ++k) {
+                const int word = Offsets[k] / 64, shift = Offsets[k] % 64;
+                const __m512i down = _mm512_sub_epi32(_mm512_maskz_max_epi32(0xFFFF, old[k], one), one);
+                const __m512i fresh = _mm512_mask_blend_epi32(_cvtu32_mask16(uint32_t(births[word] >> shift)), t, a);
+                _mm512_storeu_si512(line + Offsets[k],
+                                    _mm512_mask_mov_epi32(down, _cvtu32_mask16(uint32_t(set[word] >> shift)), fresh));
+            }
+            continue;
+        }
 #pragma GCC unroll 8
         for (int k = 0; k < Vectors; ++k) {
             const int word = Offsets[k] / 64, shift = Offsets[k] % 64;
@@ -175,7 +202,7 @@ const GenerationKernel& Chosen() {
 std::vector<GenerationKernel> RunnableGenerationKernels() {
     std::vector<GenerationKernel> kernels;
 #if defined(__x86_64__)
-    if (HasAvx512()) kernels.push_back({"bits, AVX-512", StepBitsAvx512});
+    if (HasAvx512()) kernels.push_back({"bits_AVX-512", StepBitsAvx512});
 #endif
     kernels.push_back({"bytes", StepBytes});
     return kernels;

@@ -15,7 +15,7 @@ struct GenerationKernel {
 };
 std::vector<GenerationKernel> RunnableGenerationKernels();
 
-// How ComputeNextGeneration steps on this processor: "bits, AVX-512" or "bytes".
+// How ComputeNextGeneration steps on this processor: "bits_AVX-512" or "bytes".
 const char* GenerationInstructionSet();
 
 }  // namespace life

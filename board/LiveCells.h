@@ -29,7 +29,8 @@ struct LiveCells {
     bool operator==(const LiveCells&) const = default;
 };
 
-// One generation of the live cells under rule, on the 100 × 100 torus.
+// One generation of the live cells under rule, on the 100 × 100 torus:
+// bit-sliced, with the widest instruction set the processor has (BitStep.h).
 LiveCells NextLiveCells(const LiveCells& cells, const LifeRule& rule);
 
 }  // namespace life

@@ -6,22 +6,61 @@ the tables scripts/bench shows."""
 import json
 import sys
 
-medians, counters = {}, {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
+results = json.load(open(sys.argv[1]))
+medians, counters, iteration = {}, {}, {}
+for b in results["benchmarks"]:
     if b.get("aggregate_name") != "median":
         continue
     name = b["run_name"].removesuffix("/manual_time")
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
     medians[name] = b["real_time"] * scale
+    name = name.split("/min_time:")[0]
     for counter in ("changed_cells", "per_device_pixel_2_over_1"):
         if counter in b:
             counters[name] = b[counter]
     themes = {key.removesuffix("_over_classic"): value for key, value in b.items() if key.endswith("_over_classic")}
     if themes:
         counters[name] = {"classic_us": b["classic_us"], **themes}
+    if "iteration_median_us" in b:
+        iteration[name] = b["iteration_median_us"]
 
 def us(name):
     return medians[name]
+
+context = results["context"]
+print()
+print(f"Instruction sets picked on this machine: live cells {context.get('live_cells_step', '?')}, "
+      f"the step with tails {context.get('generation_step', '?')}")
+print()
+print("The step, before (main's byte kernel, B3/S23 only) and now, side by side in one run;")
+print("medians of the single iterations, in microseconds, which a busy machine disturbs least")
+print(f"  {'ComputeNextGeneration':34} {'main':>8} {'now':>8} {'main/now':>9}")
+for scenario, label in (("random_T50", "random board, T = 50"), ("random_T0", "random board, T = 0"),
+                        ("still_lifes_T50", "blocks and beehives, T = 50")):
+    old, new = iteration[f"Compute/{scenario}/main"], iteration[f"Compute/{scenario}/fast"]
+    print(f"    {label:32} {old:8.2f} {new:8.2f} {old / new:8.2f}x")
+kernels = sorted(k for k in iteration if k.startswith("Compute/random_T50/kernel_"))
+print("  each build of it at T = 50: " +
+      ", ".join(f"{k.removeprefix('Compute/random_T50/kernel_')} {iteration[k]:.2f}" for k in kernels))
+old = iteration["LiveCells/random/main_per_cell"]
+print(f"  live cells alone, random board: main's per-cell step {old:.2f}, NextLiveCells "
+      f"{iteration['LiveCells/random/NextLiveCells']:.3f} ({old / iteration['LiveCells/random/NextLiveCells']:.0f}x)")
+print("  each build of the bit-sliced step: " +
+      ", ".join(f"{k.removeprefix('LiveCells/random/kernel_')} {iteration[k]:.3f}"
+                for k in sorted(iteration) if k.startswith("LiveCells/random/kernel_")))
+
+print()
+print("Every preset and 20 random rules, a random board at T = 50 after 200 generations under the rule;")
+print("medians of the single iterations in microseconds, and each against Life in the same run")
+print(f"  {'rule':28} {'with tails':>10} {'/ Life':>7} {'live cells':>11} {'/ Life':>7}")
+rules = [k.split("/")[1] for k in iteration if k.startswith("Rule/") and k.endswith("/with_tails")]
+life_tails, life_live = iteration["Rule/Life/with_tails"], iteration["Rule/Life/live_cells"]
+worst_tails = worst_live = 0
+for rule in rules:
+    tails, live = iteration[f"Rule/{rule}/with_tails"], iteration[f"Rule/{rule}/live_cells"]
+    worst_tails, worst_live = max(worst_tails, tails / life_tails), max(worst_live, live / life_live)
+    print(f"  {rule:28} {tails:10.3f} {tails / life_tails:6.2f}x {live:11.3f} {live / life_live:6.2f}x")
+print(f"  slowest rule against Life: with tails {worst_tails:.2f}x, live cells alone {worst_live:.2f}x")
 
 print()
 print("Medians, in microseconds")

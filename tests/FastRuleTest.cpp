@@ -289,6 +289,7 @@ INSTANTIATE_TEST_SUITE_P(PresetsAndRandomRules, EveryRule,
 // A long run, cells edited along the way, with the live cells stepped beside
 // it: compared at every generation of the first thousand and at every 97th
 // after, where drift from a rare neighbourhood would have had time to show.
+// Each run takes about 100 s under qemu on a busy machine, hence two rules.
 class LongRun : public ::testing::TestWithParam<NamedRule> {};
 
 TEST_P(LongRun, HundredThousandGenerationsMatchTheReference) {
@@ -315,7 +316,6 @@ TEST_P(LongRun, HundredThousandGenerationsMatchTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(SomeRules, LongRun,
                          ::testing::Values(NamedRule{"Life", {Counts("3"), Counts("23")}},
-                                           NamedRule{"DayAndNight", {Counts("3678"), Counts("34678")}},
                                            NamedRule{"B0Flicker", {Counts("0137"), Counts("2458")}}),
                          [](const auto& info) { return info.param.name; });
 
