@@ -125,6 +125,15 @@ struct History::Segment {
     std::deque<std::shared_ptr<const GridBlob>> keyframes;
     // Generations (1 … generations) that begin an undo step, ascending.
     std::vector<int64_t> groupStarts;
+    // From generation cycleFrom on (when not negative), every state repeats
+    // with cyclePeriod: a later generation is the one a whole number of
+    // periods before it, and no keyframe is kept from cycleFrom + cyclePeriod on.
+    int64_t cycleFrom = -1, cyclePeriod = 0;
+
+    bool Folds(int64_t generation) const { return cycleFrom >= 0 && generation >= cycleFrom + cyclePeriod; }
+    int64_t Folded(int64_t generation) const {
+        return Folds(generation) ? cycleFrom + (generation - cycleFrom) % cyclePeriod : generation;
+    }
 
     size_t Bookkeeping() const {
         return sizeof(Segment) + keyframes.size() * sizeof(keyframes[0]) +
@@ -182,6 +191,7 @@ HistoryState History::StoredParts(const Segment& segment, int64_t generation) {
     HistoryState parts = segment.base;
     parts.memory = segment.generationMemory;
     parts.current = parts.next = nullptr;
+    generation = segment.Folded(generation);
     if (generation % History::KeyframeInterval == 0)
         parts.current = parts.next = segment.keyframes[generation / History::KeyframeInterval - 1];
     return parts;
@@ -202,6 +212,7 @@ void History::Materialize(Position at, BoardState& out) const {
     out.TailLength = base.tailLength;
     out.PreviousTailLength = base.previousTailLength;
     out.IterationCount = AddWrapping(base.iterationCount, at.generation);
+    at.generation = segment.Folded(at.generation);
     if (at.generation == 0) {
         base.current->Unpack(out.CurrentGrid);
         base.next->Unpack(out.NextGrid);
@@ -244,7 +255,7 @@ void History::Truncate() {
     Segment& segment = *segments_.back();
     if (segment.generations == at_.generation) return;
     segment.generations = at_.generation;
-    segment.keyframes.resize(static_cast<size_t>(at_.generation / KeyframeInterval));
+    segment.keyframes.resize(std::min(segment.keyframes.size(), static_cast<size_t>(at_.generation / KeyframeInterval)));
     segment.groupStarts.erase(std::upper_bound(segment.groupStarts.begin(), segment.groupStarts.end(), at_.generation),
                               segment.groupStarts.end());
     if (at_.generation == 0) segment.generationMemory = nullptr;
@@ -277,6 +288,10 @@ void History::BreakMerge() { lastMerge_ = Merge::None; }
 void History::RecordGeneration(const BoardState& board, bool startsGroup) {
     if (segments_.empty()) return Start(board);
     Truncate();
+    AppendGeneration(board, startsGroup);
+}
+
+void History::AppendGeneration(const BoardState& board, bool startsGroup) {
     Segment& segment = *segments_[at_.segment];
     if (segment.generations == 0) {
         const HistoryState& base = segment.base;
@@ -288,9 +303,33 @@ void History::RecordGeneration(const BoardState& board, bool startsGroup) {
     if (startsGroup || generation == 1) segment.groupStarts.push_back(generation);
     at_.generation = generation;
     lastMerge_ = Merge::None;
-    if (generation % KeyframeInterval == 0) {
+    if (generation % KeyframeInterval == 0 && !segment.Folds(generation)) {
         segment.keyframes.push_back(std::make_shared<const GridBlob>(board.CurrentGrid, blobBytes_));
         Trim();
+    }
+}
+
+void History::RecordLeap(BoardState& board, int64_t offset, int64_t repeatsFrom, int64_t period) {
+    if (segments_.empty()) Start(board);
+    if (offset <= at_.generation) return;
+    Truncate();
+    Segment& segment = *segments_[at_.segment];
+    if (period > 0 && segment.cycleFrom < 0) {
+        segment.cycleFrom = repeatsFrom;
+        segment.cyclePeriod = period;
+    }
+    bool first = true;
+    while (at_.generation < offset && !segment.Folds(at_.generation + 1)) {
+        ComputeNextGeneration(board);
+        CommitNext(board);
+        board.IterationCount = AddWrapping(board.IterationCount, 1);
+        AppendGeneration(board, first);
+        first = false;
+    }
+    if (at_.generation < offset) {
+        if (first) segment.groupStarts.push_back(at_.generation + 1);
+        segment.generations = at_.generation = offset;
+        Materialize(at_, board);
     }
 }
 
@@ -399,12 +438,14 @@ void History::Trim() {
             continue;
         }
         Segment& first = *segments_.front();
-        if (!first.keyframes.empty() && at_.generation >= KeyframeInterval) {
+        const bool cycleStaysAhead = first.cycleFrom < 0 || first.cycleFrom > KeyframeInterval;
+        if (!first.keyframes.empty() && at_.generation >= KeyframeInterval && cycleStaysAhead) {
             first.base.current = first.base.next = first.keyframes.front();
             first.base.memory = first.generationMemory;
             first.base.iterationCount = AddWrapping(first.base.iterationCount, KeyframeInterval);
             first.keyframes.pop_front();
             first.generations -= KeyframeInterval;
+            if (first.cycleFrom >= 0) first.cycleFrom -= KeyframeInterval;
             // An undo step that began among the dropped generations now begins at the base.
             auto& starts = first.groupStarts;
             starts.erase(starts.begin(), std::upper_bound(starts.begin(), starts.end(), int64_t{KeyframeInterval}));

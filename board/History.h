@@ -69,6 +69,17 @@ public:
     // (the rest of a run). Drops what could have been redone.
     void RecordGeneration(const BoardState& board, bool startsGroup);
 
+    // Moves on to the generation `offset` generations after the segment's
+    // change (more than GenerationsBehind()), as one undo step, and writes it
+    // into `board` as RecordGeneration's steps would have left it; drops what
+    // could have been redone. With a period, the line's whole state (tails
+    // included) repeats with it from offset `repeatsFrom` on: only the
+    // generations before repeatsFrom + period are computed, so any offset
+    // costs about the same, and Back walks every generation after it as
+    // exactly as if each had been stepped. Without one (0), every generation
+    // up to offset is computed.
+    void RecordLeap(BoardState& board, int64_t offset, int64_t repeatsFrom = 0, int64_t period = 0);
+
     bool CanUndo() const;
     bool CanRedo() const;
     bool CanBack() const;
@@ -108,6 +119,7 @@ private:
     };
 
     HistoryState Capture(const BoardState& board, const HistoryState* previous) const;
+    void AppendGeneration(const BoardState& board, bool startsGroup);
     static HistoryState StoredParts(const Segment& segment, int64_t generation);
     void Materialize(Position at, BoardState& out) const;
     void Restore(Position at, BoardState& board);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <map>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "Edits.h"
+#include "GoTo.h"
 #include "History.h"
 #include "Random.h"
 #include "Reset.h"
@@ -363,6 +366,123 @@ TEST(History, BackReachesTheLast100000GenerationsOfALongRun) {
     EXPECT_TRUE(SameState(board, reached));
     ASSERT_TRUE(history.Redo(board));
     EXPECT_TRUE(SameState(board, last));
+}
+
+
+// A leap far along the line through its cycle: every generation after it is
+// the one stepping gives, whether reached by Back, by going to it, by a run
+// that goes on, or after a change made there; it is one undo step.
+TEST(History, ALeapThroughTheCycleIsSteppedExactly) {
+    constexpr int64_t Far = 300000;
+    SilentDisplay display;
+    BoardState start;
+    start.TailLength = start.PreviousTailLength = 30;
+    SeedRandomWith(21);
+    ResetBoard(start, ResetRandom, display);
+    // Values a file or a click can leave, which the first generation treats apart.
+    start.CurrentGrid[3][4] = start.NextGrid[3][4] = start.AliveValue() + 9;
+    start.NextGrid[50][50] = start.AliveValue() + 1;
+    start.IterationCount = 1000;
+    const Fate fate = *FindFate(start);
+    const int64_t repeatsFrom = fate.WholeBoardRepeatsFrom(start.TailLength) - start.IterationCount;
+
+    History history;
+    history.Start(BoardState{});
+    history.RecordChange(start);
+    BoardState board = start;
+    // Two generations stepped first: the leap goes on from where the board is.
+    for (int g = 1; g <= 2; ++g) {
+        ComputeNextGeneration(board);
+        CommitNext(board);
+        ++board.IterationCount;
+        history.RecordGeneration(board, true);
+    }
+    const BoardState beforeLeap = board;
+    history.RecordLeap(board, Far, repeatsFrom, fate.period);
+    EXPECT_EQ(history.GenerationsBehind(), Far);
+    EXPECT_EQ(board.IterationCount, 1000 + Far);
+
+    // Stepped all the way, keeping the generations the checks below visit.
+    std::mt19937_64 random(3);
+    std::vector<int64_t> visits;
+    for (int i = 0; i < 30; ++i) visits.push_back(static_cast<int64_t>(random() % Far));
+    std::map<int64_t, BoardState> stepped;
+    BoardState s = start;
+    for (int64_t offset = 0;; ++offset) {
+        if (offset > Far - 300 || offset == Far - Far % History::KeyframeInterval ||
+            std::find(visits.begin(), visits.end(), offset) != visits.end())
+            stepped[offset] = s;
+        if (offset == Far) break;
+        ComputeNextGeneration(s);
+        CommitNext(s);
+        ++s.IterationCount;
+    }
+    // The memory of the generations after a change is the history's own.
+    const auto expected = [&](int64_t offset) {
+        BoardState e = stepped.at(offset);
+        e.MemoryGrid = start.MemoryGrid;
+        return e;
+    };
+    EXPECT_TRUE(SameState(board, expected(Far)));
+    for (int64_t offset = Far - 1; offset > Far - 300; --offset) {
+        ASSERT_TRUE(history.Back(board));
+        ASSERT_TRUE(SameState(board, expected(offset))) << "back at offset " << offset;
+    }
+    for (const int64_t offset : visits) {
+        ASSERT_TRUE(history.GoToGeneration(offset, board));
+        ASSERT_TRUE(SameState(board, expected(offset))) << "at offset " << offset;
+    }
+    // One undo step back to before the leap, and Redo to its end.
+    ASSERT_TRUE(history.GoToGeneration(Far, board));
+    ASSERT_TRUE(history.Undo(board));
+    EXPECT_TRUE(SameState(board, beforeLeap));
+    ASSERT_TRUE(history.Redo(board));
+    EXPECT_TRUE(SameState(board, expected(Far)));
+
+    // A run that goes on from the leap.
+    for (int g = 1; g <= 200; ++g) {
+        ComputeNextGeneration(board);
+        CommitNext(board);
+        ++board.IterationCount;
+        history.RecordGeneration(board, g == 1);
+    }
+    ASSERT_TRUE(history.Back(board));
+    BoardState onward = stepped.at(Far);
+    for (int g = 1; g <= 199; ++g) {
+        ComputeNextGeneration(onward);
+        CommitNext(onward);
+        ++onward.IterationCount;
+    }
+    onward.MemoryGrid = start.MemoryGrid;
+    EXPECT_TRUE(SameState(board, onward));
+
+    // A change on a folded generation at a keyframe's place, then undone.
+    ASSERT_TRUE(history.GoToGeneration(Far - Far % History::KeyframeInterval, board));
+    const BoardState folded = board;
+    ToggleCell(board, 10, 10);
+    history.RecordChange(board);
+    ASSERT_TRUE(history.Undo(board));
+    EXPECT_TRUE(SameState(board, folded));
+}
+
+// The counter's limit, from a board whose cycle is known, at once; the
+// generation before it is the one Go to would give.
+TEST(History, ALeapReachesTheCountersLimit) {
+    SilentDisplay display;
+    BoardState start;
+    SeedRandomWith(22);
+    ResetBoard(start, ResetRandom, display);
+    const Fate fate = *FindFate(start);
+    History history;
+    history.Start(start);
+    BoardState board = start;
+    history.RecordLeap(board, LastGeneration, fate.WholeBoardRepeatsFrom(start.TailLength), fate.period);
+    EXPECT_EQ(board.IterationCount, LastGeneration);
+    ASSERT_TRUE(history.Back(board));
+    BoardState reached = start;
+    AdvanceTo(reached, LastGeneration - 1, fate);
+    EXPECT_TRUE(SameState(board, reached));
+    EXPECT_LT(history.Bytes(), size_t{8} << 20);
 }
 
 }  // namespace
