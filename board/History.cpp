@@ -181,6 +181,7 @@ HistoryState History::Capture(const BoardState& board, const HistoryState* previ
     state.iterationCount = board.IterationCount;
     state.tailLength = board.TailLength;
     state.previousTailLength = board.PreviousTailLength;
+    state.rule = board.Rule;
     return state;
 }
 
@@ -211,6 +212,7 @@ void History::Materialize(Position at, BoardState& out) const {
     const HistoryState& base = segment.base;
     out.TailLength = base.tailLength;
     out.PreviousTailLength = base.previousTailLength;
+    out.Rule = base.rule;
     out.IterationCount = AddWrapping(base.iterationCount, at.generation);
     at.generation = segment.Folded(at.generation);
     if (at.generation == 0) {
@@ -247,7 +249,8 @@ bool History::SameAsCurrent(const BoardState& board) const {
     Materialize(at_, *scratch_);
     return here.CurrentGrid == board.CurrentGrid && here.NextGrid == board.NextGrid &&
            here.MemoryGrid == board.MemoryGrid && here.IterationCount == board.IterationCount &&
-           here.TailLength == board.TailLength && here.PreviousTailLength == board.PreviousTailLength;
+           here.TailLength == board.TailLength && here.PreviousTailLength == board.PreviousTailLength &&
+           here.Rule == board.Rule;
 }
 
 void History::Truncate() {

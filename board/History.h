@@ -17,13 +17,14 @@ class GridBlob;
 struct HistoryState {
     std::shared_ptr<const GridBlob> current, next, memory;
     int32_t iterationCount = 0, tailLength = 50, previousTailLength = 50;
+    LifeRule rule;
 };
 
 // The board's past: every change as one undo step, and every generation as a
 // point that Back can return to.
 //
 // The past is a line of points. A change (an edit, a reset, a load, a tail
-// change) starts a segment; the generations computed after it follow in that
+// or rule change) starts a segment; the generations computed after it follow in that
 // segment, each a point of its own, stored only as a full state every
 // KeyframeInterval generations and recomputed exactly with the rule in
 // between. Points are grouped into undo steps: a change is one, each Step is
@@ -86,7 +87,7 @@ public:
 
     // Each moves to another point and writes its whole state into `board`
     // (CurrentGrid, NextGrid, MemoryGrid, IterationCount, TailLength,
-    // PreviousTailLength); false, touching nothing, when it cannot move.
+    // PreviousTailLength, Rule); false, touching nothing, when it cannot move.
     bool Undo(BoardState& board);
     bool Redo(BoardState& board);
     bool Back(BoardState& board);

@@ -15,6 +15,7 @@
 #include "Random.h"
 #include "Reset.h"
 #include "Rule.h"
+#include "RuleText.h"
 #include "TestSupport.h"
 
 namespace life {
@@ -40,7 +41,8 @@ public:
                 std::to_string(expected.IterationCount) + "; ";
     if (actual.TailLength != expected.TailLength || actual.PreviousTailLength != expected.PreviousTailLength)
         what += "tail " + std::to_string(actual.TailLength) + "/" + std::to_string(actual.PreviousTailLength) +
-                ", not " + std::to_string(expected.TailLength) + "/" + std::to_string(expected.PreviousTailLength);
+                ", not " + std::to_string(expected.TailLength) + "/" + std::to_string(expected.PreviousTailLength) + "; ";
+    if (actual.Rule != expected.Rule) what += "rule " + RuleString(actual.Rule) + ", not " + RuleString(expected.Rule);
     if (what.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << what;
 }
@@ -107,6 +109,7 @@ private:
 //   f X Y   flip          s X Y   stamp a glider     r  random     d  dead
 //   m       recall        t T     tail length T      p  Step       R N  a run of N generations
 //   u       undo          y       redo               b  back       k  end a tail drag
+//   L N     the rule of preset N
 class Player {
 public:
     Player() : plain_(board_) {
@@ -160,6 +163,10 @@ private:
             args >> a;
             ChangeTailLength(board_, a);
             Change(History::Merge::TailLength);
+        } else if (word == "L") {
+            args >> a;
+            board_.Rule = RulePresets[static_cast<std::size_t>(a)].rule;
+            Change();
         } else if (word == "k") {
             history_.BreakMerge();
             plain_.BreakMerge();
@@ -229,6 +236,11 @@ const Script Scripts[] = {
     {"LongRunAcrossKeyframes", "R 700 b b b u y b b p p u"},
     {"StepsAcrossKeyframes", "R 127 p p b b b p u u u y y y"},
     {"EditInsideALongRun", "R 300 f 10 10 R 300 u b u y y"},
+    {"RuleChangeIsOneUndoAndStartsBackAgain", "R 20 L 1 R 20 b b b b b b b b b b b b b b b b b b b b b u u y y"},
+    {"RuleChangesEachUndone", "L 1 L 3 p L 0 L 11 u u u u u y y y y y"},
+    {"TheSameRuleIsNoChange", "L 0 u L 2 L 2 u y"},
+    {"RuleChangeAcrossKeyframes", "L 1 R 300 b b u y L 2 R 130 b b b u u u y y"},
+    {"BackThenRuleChangeDropsWhatFollowed", "R 30 b b b L 5 y u y"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, HistoryScripts, ::testing::ValuesIn(Scripts), testing::ByCaseName);

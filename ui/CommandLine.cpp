@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BoardPicture.h"
+#include "RuleText.h"
 
 namespace {
 
@@ -74,6 +75,17 @@ QString ReadNumbers(const QCommandLineParser& parser, const std::vector<NumberOp
     return {};
 }
 
+// Empty when the rule given, if any, reads as one, then in rule; otherwise why not.
+QString ReadRuleOption(const QCommandLineParser& parser, const QCommandLineOption& option,
+                       std::optional<life::LifeRule>& rule) {
+    if (!parser.isSet(option)) return {};
+    const QByteArray text = parser.value(option).toUtf8();
+    const life::RuleReading reading = life::ReadRule(std::string_view(text.constData(), text.size()));
+    if (!reading) return QStringLiteral("--rule: ") + QString::fromStdString(reading.Reason());
+    rule = reading.Rule();
+    return {};
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -104,9 +116,15 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
           QStringLiteral("K")},
          &RenderRequest::scale, 1, life::BoardPicture::MaxScale},
     };
+    const QCommandLineOption rule(
+        QStringLiteral("rule"),
+        QStringLiteral("Runs the Life-like rule R, such as B36/S23 or a preset's name (HighLife, Day & Night, "
+                       "Seeds …), instead of the file's rule (default B3/S23)."),
+        QStringLiteral("R"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(render);
+    parser.addOption(rule);
     for (const NumberOption& number : numbers) parser.addOption(number.option);
     parser.addPositionalArgument(
         QStringLiteral("file"),
@@ -119,10 +137,15 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         result.errors = QCoreApplication::applicationName() + QStringLiteral(": ") + why + QStringLiteral("\n") + usage;
         result.exitStatus = 2;
     };
-    if (!parser.parse(WithoutQtOptions(arguments))) {
+    const bool parsed = parser.parse(WithoutQtOptions(arguments));
+    const bool ending = parsed && (parser.isSet(help) || parser.isSet(version));
+    if (!parsed) {
         refuse(parser.errorText());
-    } else if (!parser.isSet(help) && !parser.isSet(version) && parser.isSet(render)) {
+    } else if (const QString why = ending ? QString() : ReadRuleOption(parser, rule, result.rule); !why.isEmpty()) {
+        refuse(why);
+    } else if (!ending && parser.isSet(render)) {
         RenderRequest request;
+        request.rule = result.rule;
         const QString output = parser.value(render);
         const QStringList files = parser.positionalArguments();
         if (const QString why = ReadNumbers(parser, numbers, request); !why.isEmpty()) {

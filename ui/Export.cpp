@@ -4,6 +4,7 @@
 #include <QProgressDialog>
 
 #include "BoardExport.h"
+#include "QuotedText.h"
 #include "Unit1.h"
 
 life::FileResult WriteHistoryAnimation(const std::string& path, const life::History& history, int delay,

@@ -144,7 +144,7 @@ int RunRender(const RenderRequest& request, std::FILE* errors) {
         std::fprintf(errors, "life: %s\n", loaded.Reason().c_str());
         return 1;
     }
-    if (rule) board.Rule = *rule;
+    board.Rule = request.rule.value_or(rule.value_or(board.Rule));
     board.CurrentGrid = board.NextGrid = board.MemoryGrid;
 
     TemporaryGuard guard;

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
-// `life --render OUT [--generations N] [--tail T] [--delay MS] [--scale K] FILE`:
-// FILE placed as Open places it at tail length T, then generations 0 … N as a
+#include "LifeRule.h"
+
+// `life --render OUT [--generations N] [--tail T] [--delay MS] [--scale K] [--rule R] FILE`:
+// FILE placed as Open places it at tail length T, run under rule R where one
+// is given, else the file's own, else B3/S23, then generations 0 … N as a
 // looping GIF (one frame each, MS per frame) or generation N as a PNG, each
 // cell 5K pixels a side. Needs no display and no application object.
 struct RenderRequest {
@@ -16,6 +20,7 @@ struct RenderRequest {
     std::string output, file;  // in the file system's encoding
     Kind kind = Kind::Gif;
     int generations = 100, tail = 50, delay = 50, scale = 1;
+    std::optional<life::LifeRule> rule;
 };
 
 // Renders, writing the picture whole or not at all: 0 when written; 1 with

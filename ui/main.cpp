@@ -33,13 +33,19 @@ int main(int argc, char** argv) {
 
     Application application(argc, argv);
     CloseOnSignals closeOnSignals;
+    // --rule is in force from the start, and over the rule of the file opened.
+    if (commandLine.rule) Board.Rule = *commandLine.rule;
     TForm1 form;
     form.show();
     if (commandLine.file) {
         const std::string path = QFile::encodeName(*commandLine.file).toStdString();
         // Queued, so that the window is up beneath any message box.
         QMetaObject::invokeMethod(
-            &form, [&form, path] { OpenBoardFile(form.prompts(), path); }, Qt::QueuedConnection);
+            &form,
+            [&form, path, rule = commandLine.rule] {
+                if (OpenBoardFile(form.prompts(), path) && rule) Board.Rule = *rule;
+            },
+            Qt::QueuedConnection);
     }
     application.exec();
     return 0;

@@ -55,8 +55,8 @@ wait_for 5 "the named file was not opened (board mean $mean, $colours colours)" 
 echo "life FILE: the board shows the file's glider"
 stop_program
 
-printf 'x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n' >"$work/highlife.rle"
-start_with "$work/highlife.rle"
+printf 'x = 3, y = 3, rule = 23/3/3\nbo$2bo$3o!\n' >"$work/generations.rle"
+start_with "$work/generations.rle"
 wait_for_dialog Open
 wmctrl -i -c "$dialog"
 wait_for 5 "the message box did not close" dialog_is_gone Open

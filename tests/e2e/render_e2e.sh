@@ -12,7 +12,7 @@ render() {
 }
 cd "$work"
 printf 'x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n' >glider.rle
-printf 'x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n' >highlife.rle
+printf 'x = 3, y = 3, rule = 23/3/3\nbo$2bo$3o!\n' >generations.rle
 mkdir folder
 # Nothing but these may be in the folder after a case.
 listing() { find . -mindepth 1 -not -name err -not -name out | sort; }
@@ -33,8 +33,10 @@ cases=(
     "too many generations|--render out.gif --generations 1000001 glider.rle|2|from 0 to 1000000"
     "delay past a GIF's|--render out.gif --delay 655351 glider.rle|2|--delay takes"
     "option without --render|--tail 5 glider.rle|2|--tail needs --render"
+    "rule of another kind|--render out.gif --rule 23/3/3 glider.rle|2|--rule: rule \"23/3/3\" is not a Life-like rule (B…/S…)"
+    "rule for another torus|--render out.png --rule=b36s23:t64,64 glider.rle|2|is B36/S23 (HighLife) on a 64 × 64 torus"
     "missing file|--render out.gif none.rle|1|cannot load \"none.rle\""
-    "refused file|--render out.gif highlife.rle|1|highlife.rle"
+    "refused file|--render out.gif generations.rle|1|generations.rle"
     "missing folder|--render nowhere/out.gif glider.rle|1|cannot write \"nowhere/out.gif\": cannot create a file"
     "output is a folder|--render folder.gif glider.rle|1|it is a folder"
     "unwritable folder|--render /proc/out.png glider.rle|1|cannot write \"/proc/out.png\""

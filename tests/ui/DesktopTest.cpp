@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "RuleText.h"
 #include "SignalClose.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
@@ -69,6 +70,40 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"ThreeFiles", {"a", "b", "c"}, 2, std::nullopt, "", "3"}),
     life::testing::ByCaseName);
 
+// The rule a command line gives, for the window and for a render alike.
+TEST(CommandLineRule, IsReadAsEveryRuleIsOrRefused) {
+    const struct {
+        const char* name;
+        QStringList arguments;
+        std::optional<int> exitStatus;
+        std::optional<std::string> rule;
+        const char* errors;
+    } cases[] = {
+        {"with a file", {"--rule", "B36/S23", "glider.rle"}, std::nullopt, "B36/S23", ""},
+        {"alone, by a preset's name", {"--rule=day & night"}, std::nullopt, "B3678/S34678", ""},
+        {"on this torus, survival first", {"--rule", "23/3:T100,100"}, std::nullopt, "B3/S23", ""},
+        {"none", {"glider.rle"}, std::nullopt, std::nullopt, ""},
+        {"for a render", {"--render", "out.png", "--rule", "Seeds", "glider.rle"}, std::nullopt, "B2/S", ""},
+        {"another kind", {"--rule", "23/3/3", "glider.rle"}, 2, std::nullopt,
+         "life: --rule: rule \"23/3/3\" is not a Life-like rule (B…/S…): its third part"},
+        {"another torus, on a render", {"--render", "out.gif", "--rule", "B3/S23:T50,50", "glider.rle"}, 2,
+         std::nullopt, "life: --rule: rule \"B3/S23:T50,50\" is Conway's Life on a 50 × 50 torus"},
+        {"no value", {"glider.rle", "--rule"}, 2, std::nullopt, "rule"},
+        {"help wins over a bad rule", {"--rule", "bogus", "--help"}, 0, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = ParseCommandLine(QStringList{QStringLiteral("life")} + c.arguments);
+        EXPECT_EQ(line.exitStatus, c.exitStatus) << c.name;
+        const auto text = [](const std::optional<life::LifeRule>& rule) {
+            return rule ? std::optional(life::RuleString(*rule)) : std::nullopt;
+        };
+        EXPECT_EQ(text(line.rule), c.rule) << c.name;
+        if (line.render) EXPECT_EQ(text(line.render->rule), c.rule) << c.name;
+        EXPECT_EQ(line.render.has_value(), c.arguments.contains("--render") && !c.exitStatus) << c.name;
+        EXPECT_TRUE(Holds(line.errors, c.errors)) << c.name << ": " << line.errors.toStdString();
+    }
+}
+
 // ---- Drops and signals, on the real window
 
 int LiveCells() {
@@ -122,7 +157,7 @@ TEST_F(DesktopTest, OneDroppedFileOpensAsOpenWould) {
 }
 
 TEST_F(DesktopTest, ADroppedFileThatDoesNotLoadIsRefusedAsOpenWould) {
-    const QString path = Write("highlife.rle", "x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n");
+    const QString path = Write("generations.rle", "x = 3, y = 3, rule = 23/3/3\nbo$2bo$3o!\n");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     const life::CellGrid before = Board.CurrentGrid;

@@ -209,7 +209,7 @@ const RejectedFile RejectedFiles[] = {
     {"MemoryFileWithAWord", "word.txt", Repeat("0 ", 150) + "glider " + Repeat("0 ", 9849), "151"},
     {"MemoryFileValueOutOfRange", "range.txt", "2147483648 " + Repeat("0 ", 9999), "2147483648"},
     {"PatternWiderThanTheBoard", "wide.rle", "x = 101, y = 1\n101o!\n", "100"},
-    {"PatternOfAnotherRule", "highlife.rle", "x = 3, y = 1, rule = B36/S23\n3o!\n", "B36/S23"},
+    {"PatternOfAnotherKindOfRule", "generations.rle", "x = 3, y = 1, rule = 23/3/3\n3o!\n", "Generations"},
     {"BrokenPlaintext", "broken.txt", ".O.\n.X.\n", "broken.txt"},
 };
 INSTANTIATE_TEST_SUITE_P(Open, RejectedFileTest, ::testing::ValuesIn(RejectedFiles),

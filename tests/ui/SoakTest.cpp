@@ -216,7 +216,7 @@ protected:
             {"short.txt", zeros},
             {"word.txt", QByteArray("0 ").repeated(150) + "glider " + zeros},
             {"range.txt", "-2147483649 " + zeros},
-            {"highlife.rle", "x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n"},
+            {"generations.rle", "x = 3, y = 3, rule = 23/3/3\nbo$2bo$3o!\n"},
         };
         // Both a glider, which lands in the middle of the board.
         patterns = {
