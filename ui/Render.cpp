@@ -10,6 +10,7 @@
 #include "AtomicFile.h"
 #include "BoardExport.h"
 #include "BoardFile.h"
+#include "GoTo.h"
 #include "Rule.h"
 
 namespace {
@@ -112,11 +113,17 @@ life::FileResult RenderGif(const RenderRequest& request, life::BoardState& board
 
 life::FileResult RenderPng(const RenderRequest& request, life::BoardState& board, TemporaryGuard& guard,
                            Progress& progress) {
-    for (int generation = 1; generation <= request.generations; ++generation) {
-        life::ComputeNextGeneration(board);
-        life::CommitNext(board);
-        ++board.IterationCount;
-        progress.At(generation);
+    // Looking for the cycle costs no more than the generations it may save.
+    const std::optional<life::Fate> fate = life::FindFate(board, request.generations);
+    if (fate) {
+        life::AdvanceTo(board, request.generations, fate);
+    } else {
+        for (int generation = 1; generation <= request.generations; ++generation) {
+            life::ComputeNextGeneration(board);
+            life::CommitNext(board);
+            ++board.IterationCount;
+            progress.At(generation);
+        }
     }
     std::string bytes;
     life::FileResult result = EncodeBoardPng(board, request.scale, bytes);

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     Print(stderr, commandLine.errors);
     if (commandLine.exitStatus) return *commandLine.exitStatus;
     if (commandLine.render) return RunRender(*commandLine.render);
+    if (commandLine.fate) return RunFate(*commandLine.fate);
 
     Application application(argc, argv);
     CloseOnSignals closeOnSignals;
