@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <time.h>
+
 #include <chrono>
 #include <vector>
 
@@ -37,6 +39,14 @@ const std::vector<life::BoardState>& RandomBoards() {
     return boards;
 }
 
+// The processor time of this thread: on a machine shared by many builds a
+// board's wall time holds whatever ran between.
+double ThreadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double Quantile(std::vector<double> values, double q) {
     std::sort(values.begin(), values.end());
     return values[static_cast<size_t>(q * (values.size() - 1) + 0.5)];
@@ -45,13 +55,16 @@ double Quantile(std::vector<double> values, double q) {
 // One pass over the 1,000 boards per iteration; the counters are over boards.
 void BM_FateOfRandomBoards(benchmark::State& state) {
     const auto& boards = RandomBoards();
-    std::vector<double> ms, starts;
+    std::vector<double> ms, cpu, starts;
     for (auto _ : state) {
         ms.clear();
+        cpu.clear();
         starts.clear();
         for (const life::BoardState& board : boards) {
             const auto begin = Clock::now();
+            const double cpuBegin = ThreadMs();
             const auto fate = life::FindFate(board);
+            cpu.push_back(ThreadMs() - cpuBegin);
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
             benchmark::DoNotOptimize(fate);
             starts.push_back(static_cast<double>(fate->start));
@@ -60,6 +73,8 @@ void BM_FateOfRandomBoards(benchmark::State& state) {
     state.counters["median_ms"] = Quantile(ms, 0.5);
     state.counters["p99_ms"] = Quantile(ms, 0.99);
     state.counters["max_ms"] = Quantile(ms, 1.0);
+    state.counters["cpu_median_ms"] = Quantile(cpu, 0.5);
+    state.counters["cpu_p99_ms"] = Quantile(cpu, 0.99);
     state.counters["median_G"] = Quantile(starts, 0.5);
     state.counters["max_G"] = Quantile(starts, 1.0);
 }
@@ -75,14 +90,14 @@ void BM_GoToLastGeneration(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         life::BoardState board = boards[i % fates.size()];
-        const auto begin = Clock::now();
+        const double begin = ThreadMs();
         life::AdvanceTo(board, life::LastGeneration, fates[i % fates.size()]);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        ms.push_back(ThreadMs() - begin);
         benchmark::DoNotOptimize(board);
         ++i;
     }
-    state.counters["median_ms"] = Quantile(ms, 0.5);
-    state.counters["max_ms"] = Quantile(ms, 1.0);
+    state.counters["cpu_median_ms"] = Quantile(ms, 0.5);
+    state.counters["cpu_max_ms"] = Quantile(ms, 1.0);
 }
 BENCHMARK(BM_GoToLastGeneration)->Iterations(64)->Unit(benchmark::kMillisecond);
 
