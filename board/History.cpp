@@ -129,6 +129,7 @@ struct History::Segment {
     // with cyclePeriod: a later generation is the one a whole number of
     // periods before it, and no keyframe is kept from cycleFrom + cyclePeriod on.
     int64_t cycleFrom = -1, cyclePeriod = 0;
+    uint64_t lineRevision = 0;
 
     bool Folds(int64_t generation) const { return cycleFrom >= 0 && generation >= cycleFrom + cyclePeriod; }
     int64_t Folded(int64_t generation) const {
@@ -202,6 +203,7 @@ void History::Start(const BoardState& board) {
     segments_.clear();
     auto segment = std::make_unique<Segment>();
     segment->base = Capture(board, nullptr);
+    segment->lineRevision = ++revision_;
     segments_.push_back(std::move(segment));
     at_ = {};
     lastMerge_ = Merge::None;
@@ -239,6 +241,7 @@ void History::Materialize(Position at, BoardState& out) const {
 }
 
 void History::Restore(Position at, BoardState& board) {
+    ++revision_;
     Materialize(at, board);
     at_ = at;
     lastMerge_ = Merge::None;
@@ -272,6 +275,7 @@ void History::RecordChange(const BoardState& board, Merge merge) {
         const Segment& before = *segments_[at_.segment - 1];
         const HistoryState shared = StoredParts(before, before.generations);
         segments_.back()->base = Capture(board, &shared);
+        segments_.back()->lineRevision = ++revision_;
         Trim();
         return;
     }
@@ -280,6 +284,7 @@ void History::RecordChange(const BoardState& board, Merge merge) {
     const HistoryState shared = StoredParts(*segments_[at_.segment], at_.generation);
     auto segment = std::make_unique<Segment>();
     segment->base = Capture(board, &shared);
+    segment->lineRevision = ++revision_;
     segments_.push_back(std::move(segment));
     at_ = {segments_.size() - 1, 0};
     lastMerge_ = merge;
@@ -295,6 +300,7 @@ void History::RecordGeneration(const BoardState& board, bool startsGroup) {
 }
 
 void History::AppendGeneration(const BoardState& board, bool startsGroup) {
+    ++revision_;
     Segment& segment = *segments_[at_.segment];
     if (segment.generations == 0) {
         const HistoryState& base = segment.base;
@@ -332,9 +338,12 @@ void History::RecordLeap(BoardState& board, int64_t offset, int64_t repeatsFrom,
     if (at_.generation < offset) {
         if (first) segment.groupStarts.push_back(at_.generation + 1);
         segment.generations = at_.generation = offset;
+        ++revision_;
         Materialize(at_, board);
     }
 }
+
+uint64_t History::LineRevision() const { return segments_.empty() ? 0 : segments_[at_.segment]->lineRevision; }
 
 bool History::IsLast(Position at) const {
     return at.segment + 1 == segments_.size() && at.generation == segments_.back()->generations;
@@ -435,6 +444,7 @@ size_t History::UndoDepth() const {
 // is itself among the oldest, what lies furthest ahead of it.
 void History::Trim() {
     while (Bytes() > budget_) {
+        ++revision_;
         if (at_.segment > 0) {
             segments_.erase(segments_.begin());
             --at_.segment;
@@ -448,6 +458,7 @@ void History::Trim() {
             first.base.iterationCount = AddWrapping(first.base.iterationCount, KeyframeInterval);
             first.keyframes.pop_front();
             first.generations -= KeyframeInterval;
+            first.lineRevision = ++revision_;
             if (first.cycleFrom >= 0) first.cycleFrom -= KeyframeInterval;
             // An undo step that began among the dropped generations now begins at the base.
             auto& starts = first.groupStarts;

@@ -107,6 +107,14 @@ public:
     // current point are left alone.
     void VisitGenerations(int64_t first, int64_t last, const std::function<bool(const BoardState&)>& visit) const;
 
+    // Changes with every move: every change, generation, leap, undo, redo,
+    // back and go to, and whatever the budget drops.
+    uint64_t Revision() const { return revision_; }
+    // The revision at which the current segment's line of generations began,
+    // or last had its first generation moved: while it stays, offset k of
+    // the segment is the same board.
+    uint64_t LineRevision() const;
+
     // Bytes held by all points: grids, patches and bookkeeping.
     size_t Bytes() const;
     // Undo steps that Undo can still take from the current point.
@@ -135,6 +143,7 @@ private:
     std::vector<std::unique_ptr<Segment>> segments_;
     Position at_;
     Merge lastMerge_ = Merge::None;
+    uint64_t revision_ = 0;
     size_t budget_;
     std::shared_ptr<size_t> blobBytes_;
     mutable std::unique_ptr<BoardState> scratch_;

@@ -12,6 +12,7 @@
 #include "Edits.h"
 #include "GoTo.h"
 #include "History.h"
+#include "Population.h"
 #include "Random.h"
 #include "Reset.h"
 #include "Rule.h"
@@ -495,6 +496,101 @@ TEST(History, ALeapReachesTheCountersLimit) {
     AdvanceTo(reached, LastGeneration - 1, fate);
     EXPECT_TRUE(SameState(board, reached));
     EXPECT_LT(history.Bytes(), size_t{8} << 20);
+}
+
+// The figures of every generation of a line, counted the plain way from the grids.
+std::vector<PopulationFigures> PlainFigures(BoardState board, int64_t generations) {
+    std::vector<PopulationFigures> figures;
+    CellGrid before{};
+    for (int64_t g = 0; g <= generations; ++g) {
+        PopulationFigures f;
+        const int32_t alive = board.AliveValue();
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y) {
+                const bool now = board.CurrentGrid[x][y] == alive, was = before[x][y] == alive;
+                f.alive += now;
+                f.born += g > 0 && now && !was;
+                f.died += g > 0 && was && !now;
+            }
+        figures.push_back(f);
+        before = board.CurrentGrid;
+        ComputeNextGeneration(board);
+        CommitNext(board);
+    }
+    return figures;
+}
+
+void Step(History& history, BoardState& board, int times) {
+    for (int i = 0; i < times; ++i) {
+        ComputeNextGeneration(board);
+        CommitNext(board);
+        ++board.IterationCount;
+        history.RecordGeneration(board, true);
+    }
+}
+
+// A glider stepped three times, then another pattern of five cells opened
+// and stepped three times: the same counts at both ends, other figures.
+TEST(PopulationRecord, AnotherLineWithTheSamePopulationsIsCountedAfresh) {
+    History history;
+    BoardState board;
+    for (const auto& [x, y] : {std::pair{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}) board.CurrentGrid[x][y] = board.AliveValue();
+    board.NextGrid = board.CurrentGrid;
+    history.Start(board);
+    PopulationRecord record;
+    Step(history, board, 3);
+    record.Update(history, board);
+    EXPECT_EQ(record.Figures().back(), (PopulationFigures{5, 2, 2}));
+
+    BoardState other;
+    for (const auto& [x, y] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 2}}) other.CurrentGrid[x + 40][y + 40] = other.AliveValue();
+    other.NextGrid = other.CurrentGrid;
+    board.CurrentGrid = board.NextGrid = other.CurrentGrid;
+    board.IterationCount = 0;
+    history.RecordChange(board);
+    const BoardState opened = board;
+    Step(history, board, 3);
+    record.Update(history, board);
+    ASSERT_TRUE(record.Complete());
+    EXPECT_EQ(record.Figures(), PlainFigures(opened, 3));
+}
+
+// The record against plain counting through a run, Back, a new branch and
+// an undo, on a board with values the first generation treats apart.
+TEST(PopulationRecord, FollowsEveryMoveExactly) {
+    SilentDisplay display;
+    BoardState board;
+    SeedRandomWith(31);
+    ResetBoard(board, ResetRandom, display);
+    board.CurrentGrid[5][5] = board.NextGrid[5][5] = board.AliveValue() + 4;
+    board.NextGrid[70][70] = board.AliveValue() + 1;
+    History history;
+    history.Start(board);
+    const BoardState start = board;
+    PopulationRecord record;
+    Step(history, board, 300);
+    do record.Update(history, board, 50);
+    while (!record.Complete());
+    EXPECT_EQ(record.Figures(), PlainFigures(start, 300));
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(history.Back(board));
+    record.Update(history, board);
+    EXPECT_EQ(record.Current(), 200);
+    EXPECT_EQ(record.Figures(), PlainFigures(start, 300)) << "Back keeps what Redo brings back";
+    Step(history, board, 20);
+    record.Update(history, board);
+    EXPECT_EQ(record.Figures(), PlainFigures(start, 220));
+    ToggleCell(board, 50, 50);
+    history.RecordChange(board);
+    const BoardState changed = board;
+    Step(history, board, 10);
+    record.Update(history, board);
+    EXPECT_EQ(record.Figures(), PlainFigures(changed, 10));
+    while (history.GenerationsBehind() > 0 || history.CanUndo()) {
+        history.Undo(board);
+        if (history.GenerationsBehind() + history.GenerationsAhead() == 220) break;
+    }
+    record.Update(history, board);
+    EXPECT_EQ(record.Figures(), PlainFigures(start, 220));
 }
 
 }  // namespace
