@@ -133,6 +133,8 @@ private:
     void Materialize(Position at, BoardState& out) const;
     void Restore(Position at, BoardState& board);
     void Truncate();
+    void Recount(Segment& segment);
+    void DropLast();
     void Trim();
     bool SameAsCurrent(const BoardState& board) const;
     Position Before(Position at) const;
@@ -144,6 +146,7 @@ private:
     Position at_;
     Merge lastMerge_ = Merge::None;
     uint64_t revision_ = 0;
+    size_t bookkeeping_ = 0;  // the segments' Bookkeeping(), added up as they change
     size_t budget_;
     std::shared_ptr<size_t> blobBytes_;
     mutable std::unique_ptr<BoardState> scratch_;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <deque>
@@ -591,6 +592,52 @@ TEST(PopulationRecord, FollowsEveryMoveExactly) {
     }
     record.Update(history, board);
     EXPECT_EQ(record.Figures(), PlainFigures(start, 220));
+}
+
+// What the budget counts is what the heap holds: single flips, each a
+// change of its own, and a run with its keyframes, measured by malloc itself.
+TEST(History, TheBudgetCountsWhatTheHeapHolds) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' allocator keeps its own books";
+#else
+    const auto heap = [] { return static_cast<double>(mallinfo2().uordblks); };
+    struct Case {
+        const char* name;
+        void (*fill)(History&, BoardState&);
+    };
+    const Case cases[] = {
+        {"SingleFlips",
+         [](History& history, BoardState& board) {
+             for (int i = 0; i < 20000; ++i) {
+                 ToggleCell(board, i % 100, i / 100 % 100);
+                 history.RecordChange(board);
+             }
+         }},
+        {"ARun",
+         [](History& history, BoardState& board) {
+             for (int g = 1; g <= 20000; ++g) {
+                 ComputeNextGeneration(board);
+                 CommitNext(board);
+                 ++board.IterationCount;
+                 history.RecordGeneration(board, g == 1);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SilentDisplay display;
+        auto board = std::make_unique<BoardState>();
+        SeedRandomWith(41);
+        ResetBoard(*board, ResetRandom, display);
+        const double before = heap();
+        {
+            History history(size_t{1} << 30);
+            history.Start(*board);
+            c.fill(history, *board);
+            const double held = heap() - before, counted = static_cast<double>(history.Bytes());
+            EXPECT_NEAR(counted / held, 1.0, 0.05) << c.name << ": " << counted << " bytes counted, " << held << " held";
+        }
+    }
+#endif
 }
 
 }  // namespace
