@@ -5,14 +5,27 @@
 
 namespace life {
 
-void PopulationRecord::Count(const LiveCells& cells) {
+namespace {
+
+// Without the popcnt instruction a count of bits is a dozen instructions;
+// x86-64 builds a copy with it, picked when the program loads.
+#if defined(__x86_64__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+PopulationFigures CountBits(const uint64_t* now, const uint64_t* before) {
     PopulationFigures figures;
     for (int i = 0; i < LiveCells::Words; ++i) {
-        const uint64_t now = cells.words[i], before = last_.words[i];
-        figures.alive += std::popcount(now);
-        figures.born += std::popcount(now & ~before);
-        figures.died += std::popcount(before & ~now);
+        figures.alive += std::popcount(now[i]);
+        figures.born += std::popcount(now[i] & ~before[i]);
+        figures.died += std::popcount(before[i] & ~now[i]);
     }
+    return figures;
+}
+
+}  // namespace
+
+void PopulationRecord::Count(const LiveCells& cells) {
+    PopulationFigures figures = CountBits(cells.words.data(), last_.words.data());
     if (figures_.empty()) figures.born = figures.died = 0;
     figures_.push_back(figures);
     last_ = cells;

@@ -54,5 +54,6 @@ protected:
 
 private:
     life::PopulationRecord record_;
+    int32_t lastCounter_ = -1;
     QTimer frames_;
 };
