@@ -9,6 +9,7 @@
 
 #include "Edits.h"
 #include "History.h"
+#include "Population.h"
 #include "Random.h"
 #include "Reset.h"
 #include "Rule.h"
@@ -125,6 +126,47 @@ void BM_MillionGenerationsMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MillionGenerationsMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The Population window's record counting a recorded run of 100,000
+// generations from nothing, as after a run that filled the history.
+void BM_PopulationCatchUp(benchmark::State& state) {
+    constexpr int Generations = 100000;
+    auto board = RandomBoard(3);
+    life::History history(size_t{1} << 30);
+    history.Start(*board);
+    for (int g = 1; g <= Generations; ++g) {
+        Generation(*board);
+        history.RecordGeneration(*board, g == 1);
+    }
+    for (auto _ : state) {
+        life::PopulationRecord record;
+        record.Update(history, *board);
+        benchmark::DoNotOptimize(record.Figures().data());
+    }
+    state.counters["us_per_generation"] = benchmark::Counter(
+        Generations / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PopulationCatchUp)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// One flip recorded after `range(0)` single flips, each a change of its own,
+// with a budget that holds them all.
+void BM_ChangeAfterManyChanges(benchmark::State& state) {
+    auto board = RandomBoard(4);
+    life::History history(size_t{1} << 31);
+    history.Start(*board);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        life::ToggleCell(*board, static_cast<int>(i % 100), static_cast<int>(i / 100 % 100));
+        history.RecordChange(*board);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        life::ToggleCell(*board, i % 100, 50);
+        history.RecordChange(*board);
+        ++i;
+    }
+    state.counters["MB_counted"] = static_cast<double>(history.Bytes()) / (1 << 20);
+}
+BENCHMARK(BM_ChangeAfterManyChanges)->Arg(60000)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

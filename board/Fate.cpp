@@ -9,65 +9,15 @@ namespace {
 
 constexpr size_t MostCheckpoints = 1024;
 
-LiveCells Where(const CellGrid& grid, auto&& test) {
-    LiveCells cells;
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
-            if (test(grid[x][y])) cells.Set(x, y, true);
-    return cells;
-}
-
-LiveCells operator&(LiveCells a, const LiveCells& b) {
-    for (int i = 0; i < LiveCells::Words; ++i) a.words[i] &= b.words[i];
-    return a;
-}
-
-LiveCells operator|(LiveCells a, const LiveCells& b) {
-    for (int i = 0; i < LiveCells::Words; ++i) a.words[i] |= b.words[i];
-    return a;
-}
-
-LiveCells operator~(LiveCells a) {
-    for (int i = 0; i < LiveCells::Words; ++i) a.words[i] = ~a.words[i];
-    return a;
-}
-
 }  // namespace
 
-// The first generation is worked out from the grids, not only the live
-// cells: a cell above the alive value keeps NextGrid's value, and a cell
-// below it counts down from NextGrid's, which a click may have set to
-// anything. From generation 1 on CurrentGrid and NextGrid agree, cells above
-// the alive value stay where they are, and the live cells follow from the
-// live cells alone.
-FateSearch::FateSearch(const BoardState& board) : counter_(board.IterationCount), rule_(board.Rule) {
-    const int32_t alive = board.AliveValue();
-    first_ = LiveCells::FromGrid(board.CurrentGrid, alive);
-    const LiveCells above = Where(board.CurrentGrid, [&](int32_t v) { return v > alive; });
-    const LiveCells below = ~(first_ | above);
-    const LiveCells ruled = NextLiveCells(first_, rule_);
-    const LiveCells countsToAlive = Where(board.NextGrid, [&](int32_t v) { return v == alive + 1; });
-    const LiveCells keepsAlive = Where(board.NextGrid, [&](int32_t v) { return v == alive; });
-    const LiveCells countsAbove = Where(board.NextGrid, [&](int32_t v) { return v > alive + 1; });
-    const LiveCells keepsAbove = Where(board.NextGrid, [&](int32_t v) { return v > alive; });
-    LiveCells second = (ruled & ~above) | (below & countsToAlive) | (above & keepsAlive);
-    blocked_ = (below & ~ruled & countsAbove) | (above & keepsAbove);
-    // The 28 unused bits of every second word stay clear.
-    for (int x = 0; x < GridSize; ++x) blocked_.words[2 * x + 1] &= (uint64_t{1} << (GridSize - 64)) - 1;
-    for (int x = 0; x < GridSize; ++x) second.words[2 * x + 1] &= (uint64_t{1} << (GridSize - 64)) - 1;
-    anyBlocked_ = !blocked_.Empty();
-
-    tortoise_ = second;
-    Remember(1, second);
-    hare_ = Next(second);
+FateSearch::FateSearch(const BoardState& board) : counter_(board.IterationCount), line_(board) {
+    tortoise_ = line_.Second();
+    Remember(1, tortoise_);
+    hare_ = Next(tortoise_);
 }
 
-LiveCells FateSearch::Next(const LiveCells& cells) const {
-    LiveCells next = NextLiveCells(cells, rule_);
-    if (anyBlocked_)
-        for (int i = 0; i < LiveCells::Words; ++i) next.words[i] &= ~blocked_.words[i];
-    return next;
-}
+LiveCells FateSearch::Next(const LiveCells& cells) const { return line_.Next(cells); }
 
 void FateSearch::Remember(int64_t index, const LiveCells& cells) {
     if (index % spacing_ != 1 % spacing_) return;
@@ -176,9 +126,9 @@ void FateSearch::Finish() {
     if (start == 1) {
         LiveCells last = checkpoints_.front().cells;
         for (int64_t i = 1; i < period_; ++i) last = Next(last);
-        if (last == first_) {
+        if (last == line_.First()) {
             start = 0;
-            settled = first_;
+            settled = line_.First();
         }
     }
     result_ = Fate{counter_ + start, period_, settled};

@@ -7,6 +7,7 @@
 
 #include "BoardState.h"
 #include "LiveCells.h"
+#include "LiveLine.h"
 
 namespace life {
 
@@ -63,10 +64,7 @@ private:
     void Finish();
 
     int64_t counter_;
-    LifeRule rule_;
-    LiveCells first_;    // generation 0, the board itself
-    LiveCells blocked_;  // cells above the alive value: never born, from generation 1 on
-    bool anyBlocked_ = false;
+    LiveLine line_;
 
     enum class Phase { Period, Start } phase_ = Phase::Period;
     // Brent's cycle finding over generations 1, 2, …: the tortoise waits at

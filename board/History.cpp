@@ -18,6 +18,13 @@ constexpr int CellCount = GridSize * GridSize;
 // past it a patch saves little and costs more to apply.
 constexpr size_t MaxPatchCells = 1024;
 
+// What an allocation of n bytes holds of the heap: glibc's malloc adds a
+// size word and rounds to 16 bytes, 32 at least.
+constexpr size_t HeapBytes(size_t n) { return n == 0 ? 0 : std::max<size_t>(32, (n + 8 + 15) & ~size_t{15}); }
+
+// A blob is made with make_shared: its control block shares its allocation.
+constexpr size_t ControlBlock = 2 * sizeof(void*);
+
 int32_t& CellAt(CellGrid& grid, int index) { return grid[index / GridSize][index % GridSize]; }
 
 int32_t AddWrapping(int32_t count, int64_t generations) {
@@ -44,12 +51,12 @@ public:
         } else {
             words_.assign(cells, cells + CellCount);
         }
-        Count(bytes_.capacity() + words_.capacity() * sizeof(int32_t));
+        Count(HeapBytes(bytes_.capacity()) + HeapBytes(words_.capacity() * sizeof(int32_t)));
     }
 
     GridBlob(std::shared_ptr<const GridBlob> base, std::vector<PatchCell> patch, std::shared_ptr<size_t> counter)
         : counter_(std::move(counter)), base_(std::move(base)), patch_(std::move(patch)) {
-        Count(patch_.capacity() * sizeof(PatchCell));
+        Count(HeapBytes(patch_.capacity() * sizeof(PatchCell)));
     }
 
     ~GridBlob() { *counter_ -= counted_; }
@@ -103,7 +110,7 @@ public:
 
 private:
     void Count(size_t bytes) {
-        counted_ = sizeof(GridBlob) + bytes;
+        counted_ = HeapBytes(sizeof(GridBlob) + ControlBlock) + bytes;
         *counter_ += counted_;
     }
 
@@ -123,12 +130,26 @@ struct History::Segment {
     std::shared_ptr<const GridBlob> generationMemory;
     // keyframes[i] holds generation (i + 1) × KeyframeInterval, where
     // NextGrid equals CurrentGrid.
-    std::deque<std::shared_ptr<const GridBlob>> keyframes;
+    std::vector<std::shared_ptr<const GridBlob>> keyframes;
     // Generations (1 … generations) that begin an undo step, ascending.
     std::vector<int64_t> groupStarts;
+    // From generation cycleFrom on (when not negative), every state repeats
+    // with cyclePeriod: a later generation is the one a whole number of
+    // periods before it, and no keyframe is kept from cycleFrom + cyclePeriod on.
+    int64_t cycleFrom = -1, cyclePeriod = 0;
+    uint64_t lineRevision = 0;
+
+    bool Folds(int64_t generation) const { return cycleFrom >= 0 && generation >= cycleFrom + cyclePeriod; }
+    int64_t Folded(int64_t generation) const {
+        return Folds(generation) ? cycleFrom + (generation - cycleFrom) % cyclePeriod : generation;
+    }
+
+    // What Bookkeeping() gave when History last added it to its total.
+    size_t counted = 0;
 
     size_t Bookkeeping() const {
-        return sizeof(Segment) + keyframes.size() * sizeof(keyframes[0]) + groupStarts.capacity() * sizeof(int64_t);
+        return HeapBytes(sizeof(Segment)) + HeapBytes(keyframes.capacity() * sizeof(keyframes[0])) +
+               HeapBytes(groupStarts.capacity() * sizeof(int64_t));
     }
 };
 
@@ -183,6 +204,7 @@ HistoryState History::StoredParts(const Segment& segment, int64_t generation) {
     HistoryState parts = segment.base;
     parts.memory = segment.generationMemory;
     parts.current = parts.next = nullptr;
+    generation = segment.Folded(generation);
     if (generation % History::KeyframeInterval == 0)
         parts.current = parts.next = segment.keyframes[generation / History::KeyframeInterval - 1];
     return parts;
@@ -190,9 +212,12 @@ HistoryState History::StoredParts(const Segment& segment, int64_t generation) {
 
 void History::Start(const BoardState& board) {
     segments_.clear();
+    bookkeeping_ = 0;
     auto segment = std::make_unique<Segment>();
     segment->base = Capture(board, nullptr);
+    segment->lineRevision = ++revision_;
     segments_.push_back(std::move(segment));
+    Recount(*segments_.back());
     at_ = {};
     lastMerge_ = Merge::None;
 }
@@ -204,6 +229,7 @@ void History::Materialize(Position at, BoardState& out) const {
     out.PreviousTailLength = base.previousTailLength;
     out.Rule = base.rule;
     out.IterationCount = AddWrapping(base.iterationCount, at.generation);
+    at.generation = segment.Folded(at.generation);
     if (at.generation == 0) {
         base.current->Unpack(out.CurrentGrid);
         base.next->Unpack(out.NextGrid);
@@ -228,6 +254,7 @@ void History::Materialize(Position at, BoardState& out) const {
 }
 
 void History::Restore(Position at, BoardState& board) {
+    ++revision_;
     Materialize(at, board);
     at_ = at;
     lastMerge_ = Merge::None;
@@ -243,14 +270,26 @@ bool History::SameAsCurrent(const BoardState& board) const {
 }
 
 void History::Truncate() {
-    segments_.resize(at_.segment + 1);
+    while (segments_.size() > at_.segment + 1) DropLast();
     Segment& segment = *segments_.back();
     if (segment.generations == at_.generation) return;
     segment.generations = at_.generation;
-    segment.keyframes.resize(static_cast<size_t>(at_.generation / KeyframeInterval));
+    segment.keyframes.resize(std::min(segment.keyframes.size(), static_cast<size_t>(at_.generation / KeyframeInterval)));
     segment.groupStarts.erase(std::upper_bound(segment.groupStarts.begin(), segment.groupStarts.end(), at_.generation),
                               segment.groupStarts.end());
     if (at_.generation == 0) segment.generationMemory = nullptr;
+    Recount(segment);
+}
+
+void History::Recount(Segment& segment) {
+    bookkeeping_ -= segment.counted;
+    segment.counted = segment.Bookkeeping();
+    bookkeeping_ += segment.counted;
+}
+
+void History::DropLast() {
+    bookkeeping_ -= segments_.back()->counted;
+    segments_.pop_back();
 }
 
 void History::RecordChange(const BoardState& board, Merge merge) {
@@ -261,6 +300,7 @@ void History::RecordChange(const BoardState& board, Merge merge) {
         const Segment& before = *segments_[at_.segment - 1];
         const HistoryState shared = StoredParts(before, before.generations);
         segments_.back()->base = Capture(board, &shared);
+        segments_.back()->lineRevision = ++revision_;
         Trim();
         return;
     }
@@ -269,7 +309,9 @@ void History::RecordChange(const BoardState& board, Merge merge) {
     const HistoryState shared = StoredParts(*segments_[at_.segment], at_.generation);
     auto segment = std::make_unique<Segment>();
     segment->base = Capture(board, &shared);
+    segment->lineRevision = ++revision_;
     segments_.push_back(std::move(segment));
+    Recount(*segments_.back());
     at_ = {segments_.size() - 1, 0};
     lastMerge_ = merge;
     Trim();
@@ -280,6 +322,11 @@ void History::BreakMerge() { lastMerge_ = Merge::None; }
 void History::RecordGeneration(const BoardState& board, bool startsGroup) {
     if (segments_.empty()) return Start(board);
     Truncate();
+    AppendGeneration(board, startsGroup);
+}
+
+void History::AppendGeneration(const BoardState& board, bool startsGroup) {
+    ++revision_;
     Segment& segment = *segments_[at_.segment];
     if (segment.generations == 0) {
         const HistoryState& base = segment.base;
@@ -287,14 +334,48 @@ void History::RecordGeneration(const BoardState& board, bool startsGroup) {
             base.memory->Equals(board.MemoryGrid) ? base.memory : MakeBlob(board.MemoryGrid, base.memory, blobBytes_);
     }
     const int64_t generation = ++segment.generations;
-    if (startsGroup || generation == 1) segment.groupStarts.push_back(generation);
+    if (startsGroup || generation == 1) {
+        segment.groupStarts.push_back(generation);
+        Recount(segment);
+    }
     at_.generation = generation;
     lastMerge_ = Merge::None;
-    if (generation % KeyframeInterval == 0) {
+    if (generation % KeyframeInterval == 0 && !segment.Folds(generation)) {
         segment.keyframes.push_back(std::make_shared<const GridBlob>(board.CurrentGrid, blobBytes_));
+        Recount(segment);
         Trim();
     }
 }
+
+void History::RecordLeap(BoardState& board, int64_t offset, int64_t repeatsFrom, int64_t period) {
+    if (segments_.empty()) Start(board);
+    if (offset <= at_.generation) return;
+    Truncate();
+    Segment& segment = *segments_[at_.segment];
+    if (period > 0 && segment.cycleFrom < 0) {
+        segment.cycleFrom = repeatsFrom;
+        segment.cyclePeriod = period;
+    }
+    bool first = true;
+    while (at_.generation < offset && !segment.Folds(at_.generation + 1)) {
+        ComputeNextGeneration(board);
+        CommitNext(board);
+        board.IterationCount = AddWrapping(board.IterationCount, 1);
+        AppendGeneration(board, first);
+        first = false;
+    }
+    if (at_.generation < offset) {
+        if (first) {
+            segment.groupStarts.push_back(at_.generation + 1);
+            Recount(segment);
+        }
+        segment.generations = at_.generation = offset;
+        ++revision_;
+        Materialize(at_, board);
+    }
+}
+
+uint64_t History::LineRevision() const { return segments_.empty() ? 0 : segments_[at_.segment]->lineRevision; }
 
 bool History::IsLast(Position at) const {
     return at.segment + 1 == segments_.size() && at.generation == segments_.back()->generations;
@@ -375,9 +456,8 @@ void History::VisitGenerations(int64_t first, int64_t last, const std::function<
 }
 
 size_t History::Bytes() const {
-    size_t bytes = *blobBytes_ + sizeof(History) + sizeof(BoardState) + segments_.capacity() * sizeof(segments_[0]);
-    for (const auto& segment : segments_) bytes += segment->Bookkeeping();
-    return bytes;
+    return *blobBytes_ + bookkeeping_ + sizeof(History) + HeapBytes(sizeof(BoardState)) +
+           HeapBytes(sizeof(size_t) + ControlBlock) + HeapBytes(segments_.capacity() * sizeof(segments_[0]));
 }
 
 size_t History::UndoDepth() const {
@@ -395,27 +475,33 @@ size_t History::UndoDepth() const {
 // is itself among the oldest, what lies furthest ahead of it.
 void History::Trim() {
     while (Bytes() > budget_) {
+        ++revision_;
         if (at_.segment > 0) {
+            bookkeeping_ -= segments_.front()->counted;
             segments_.erase(segments_.begin());
             --at_.segment;
             continue;
         }
         Segment& first = *segments_.front();
-        if (!first.keyframes.empty() && at_.generation >= KeyframeInterval) {
+        const bool cycleStaysAhead = first.cycleFrom < 0 || first.cycleFrom > KeyframeInterval;
+        if (!first.keyframes.empty() && at_.generation >= KeyframeInterval && cycleStaysAhead) {
             first.base.current = first.base.next = first.keyframes.front();
             first.base.memory = first.generationMemory;
             first.base.iterationCount = AddWrapping(first.base.iterationCount, KeyframeInterval);
-            first.keyframes.pop_front();
+            first.keyframes.erase(first.keyframes.begin());
             first.generations -= KeyframeInterval;
+            first.lineRevision = ++revision_;
+            if (first.cycleFrom >= 0) first.cycleFrom -= KeyframeInterval;
             // An undo step that began among the dropped generations now begins at the base.
             auto& starts = first.groupStarts;
             starts.erase(starts.begin(), std::upper_bound(starts.begin(), starts.end(), int64_t{KeyframeInterval}));
             for (int64_t& start : starts) start -= KeyframeInterval;
+            Recount(first);
             at_.generation -= KeyframeInterval;
             continue;
         }
         if (segments_.size() > 1) {
-            segments_.pop_back();
+            DropLast();
             continue;
         }
         if (first.generations > at_.generation) {

@@ -71,6 +71,17 @@ public:
     // (the rest of a run). Drops what could have been redone.
     void RecordGeneration(const BoardState& board, bool startsGroup);
 
+    // Moves on to the generation `offset` generations after the segment's
+    // change (more than GenerationsBehind()), as one undo step, and writes it
+    // into `board` as RecordGeneration's steps would have left it; drops what
+    // could have been redone. With a period, the line's whole state (tails
+    // included) repeats with it from offset `repeatsFrom` on: only the
+    // generations before repeatsFrom + period are computed, so any offset
+    // costs about the same, and Back walks every generation after it as
+    // exactly as if each had been stepped. Without one (0), every generation
+    // up to offset is computed.
+    void RecordLeap(BoardState& board, int64_t offset, int64_t repeatsFrom = 0, int64_t period = 0);
+
     bool CanUndo() const;
     bool CanRedo() const;
     bool CanBack() const;
@@ -97,6 +108,14 @@ public:
     // current point are left alone.
     void VisitGenerations(int64_t first, int64_t last, const std::function<bool(const BoardState&)>& visit) const;
 
+    // Changes with every move: every change, generation, leap, undo, redo,
+    // back and go to, and whatever the budget drops.
+    uint64_t Revision() const { return revision_; }
+    // The revision at which the current segment's line of generations began,
+    // or last had its first generation moved: while it stays, offset k of
+    // the segment is the same board.
+    uint64_t LineRevision() const;
+
     // Bytes held by all points: grids, patches and bookkeeping.
     size_t Bytes() const;
     // Undo steps that Undo can still take from the current point.
@@ -110,10 +129,13 @@ private:
     };
 
     HistoryState Capture(const BoardState& board, const HistoryState* previous) const;
+    void AppendGeneration(const BoardState& board, bool startsGroup);
     static HistoryState StoredParts(const Segment& segment, int64_t generation);
     void Materialize(Position at, BoardState& out) const;
     void Restore(Position at, BoardState& board);
     void Truncate();
+    void Recount(Segment& segment);
+    void DropLast();
     void Trim();
     bool SameAsCurrent(const BoardState& board) const;
     Position Before(Position at) const;
@@ -124,6 +146,8 @@ private:
     std::vector<std::unique_ptr<Segment>> segments_;
     Position at_;
     Merge lastMerge_ = Merge::None;
+    uint64_t revision_ = 0;
+    size_t bookkeeping_ = 0;  // the segments' Bookkeeping(), added up as they change
     size_t budget_;
     std::shared_ptr<size_t> blobBytes_;
     mutable std::unique_ptr<BoardState> scratch_;

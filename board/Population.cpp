@@ -2,74 +2,68 @@
 #include "Population.h"
 
 #include <algorithm>
-
-#include "Rule.h"
+#include <bit>
 
 namespace life {
+
 namespace {
 
-int32_t AliveCells(const BoardState& board) {
-    const int32_t alive = board.AliveValue();
-    int32_t count = 0;
-    for (const auto& column : board.CurrentGrid)
-        for (const int32_t value : column) count += value == alive;
-    return count;
+// Without the popcnt instruction a count of bits is a dozen instructions;
+// x86-64 builds a copy with it, picked when the program loads.
+#if defined(__x86_64__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+PopulationFigures CountBits(const uint64_t* now, const uint64_t* before) {
+    PopulationFigures figures;
+    for (int i = 0; i < LiveCells::Words; ++i) {
+        figures.alive += std::popcount(now[i]);
+        figures.born += std::popcount(now[i] & ~before[i]);
+        figures.died += std::popcount(before[i] & ~now[i]);
+    }
+    return figures;
 }
 
 }  // namespace
 
-void PopulationRecord::Count(const BoardState& board) {
-    const int32_t alive = board.AliveValue();
-    PopulationFigures figures;
-    before_.resize(GridSize * GridSize);
-    uint8_t* flag = before_.data();
-    for (const auto& column : board.CurrentGrid)
-        for (const int32_t value : column) {
-            const uint8_t now = value == alive;
-            figures.alive += now;
-            figures.born += now & (*flag ^ 1);
-            figures.died += *flag & (now ^ 1);
-            *flag++ = now;
-        }
+void PopulationRecord::Count(const LiveCells& cells) {
+    PopulationFigures figures = CountBits(cells.words.data(), last_.words.data());
     if (figures_.empty()) figures.born = figures.died = 0;
     figures_.push_back(figures);
+    last_ = cells;
     mostAlive_ = std::max(mostAlive_, figures.alive);
 }
 
-bool PopulationRecord::Update(const History& history, const BoardState& board, int64_t most) {
+void PopulationRecord::Restart(const History& history) {
+    figures_.clear();
+    mostAlive_ = 0;
+    lineRevision_ = history.LineRevision();
+    history.VisitGenerations(0, 0, [&](const BoardState& start) {
+        line_ = std::make_unique<LiveLine>(start);
+        return false;
+    });
+    Count(line_->First());
+}
+
+bool PopulationRecord::Update(const History& history, const BoardState&, int64_t most) {
+    if (history.Revision() == revision_ && Complete() && line_) return false;
+    revision_ = history.Revision();
     const int64_t behind = history.GenerationsBehind();
     const int64_t count = behind + history.GenerationsAhead() + 1;
-    const auto size = static_cast<int64_t>(figures_.size());
-    // Another segment shows in its count, or in the figures it has where the
-    // record has some.
-    bool same = size <= count && (size <= behind || figures_[behind].alive == AliveCells(board));
-    if (same && size > 0) {
-        history.VisitGenerations(0, 0, [&](const BoardState& start) {
-            same = AliveCells(start) == figures_[0].alive;
-            return false;
-        });
-    }
-    const bool changed = current_ != behind || !same || size != count;
+    // The same line gives the same boards at the same offsets, so only a
+    // segment cut shorter than what was counted needs counting again.
+    const bool restart = !line_ || history.LineRevision() != lineRevision_ ||
+                         static_cast<int64_t>(figures_.size()) > count;
+    const bool changed = restart || current_ != behind || segmentSize_ != count;
     current_ = behind;
     segmentSize_ = count;
-    if (!same || figures_.empty()) {
-        figures_.clear();
-        mostAlive_ = 0;
-        history.VisitGenerations(0, 0, [&](const BoardState& start) {
-            last_ = start;
-            return false;
-        });
-        Count(last_);
+    const size_t counted = figures_.size();
+    if (restart) {
+        Restart(history);
         --most;
     }
-    // A generation follows from the one before it alone, exactly as the
-    // history recomputes it.
-    for (; most > 0 && static_cast<int64_t>(figures_.size()) < count; --most) {
-        ComputeNextGeneration(last_);
-        CommitNext(last_);
-        Count(last_);
-    }
-    return changed;
+    for (; most > 0 && static_cast<int64_t>(figures_.size()) < count; --most)
+        Count(figures_.size() == 1 ? line_->Second() : line_->Next(last_));
+    return changed || figures_.size() != counted;
 }
 
 }  // namespace life

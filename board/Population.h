@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "BoardState.h"
 #include "History.h"
+#include "LiveCells.h"
+#include "LiveLine.h"
 
 namespace life {
 
@@ -18,12 +21,14 @@ struct PopulationFigures {
 };
 
 // The figures of every generation Back walks through, kept up with a history
-// cheaply: the generations not yet counted are computed on from the last one
-// counted, and everything is counted again when the segment is another one.
+// cheaply: the history's revision says when anything moved and its line's
+// revision whether the segment is still the one counted; the generations not
+// yet counted follow on from the last one counted, live cells alone.
 class PopulationRecord {
 public:
-    // Brings the record closer to history, whose current point board shows,
-    // counting at most most generations; true when anything changed.
+    // Brings the record closer to history, counting at most most
+    // generations; true when anything changed. board, the history's current
+    // point, is not needed.
     bool Update(const History& history, const BoardState& board, int64_t most = std::numeric_limits<int64_t>::max());
     // Whether every generation of the segment is counted.
     bool Complete() const { return static_cast<int64_t>(figures_.size()) == segmentSize_; }
@@ -36,11 +41,13 @@ public:
     int32_t MostAlive() const { return mostAlive_; }
 
 private:
-    void Count(const BoardState& board);
+    void Restart(const History& history);
+    void Count(const LiveCells& cells);
 
     std::vector<PopulationFigures> figures_;
-    BoardState last_;              // the last generation counted
-    std::vector<uint8_t> before_;  // its alive flags
+    std::unique_ptr<LiveLine> line_;  // the segment's, from its change
+    LiveCells last_;                  // the live cells of the last generation counted
+    uint64_t revision_ = 0, lineRevision_ = 0;
     int64_t current_ = 0, segmentSize_ = 0;
     int32_t mostAlive_ = 0;
 };

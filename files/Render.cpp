@@ -13,6 +13,7 @@
 #include "BoardExport.h"
 #include "BoardFile.h"
 #include "Generation.h"
+#include "GoTo.h"
 #include "QuotedText.h"
 
 namespace {
@@ -113,9 +114,15 @@ life::FileResult RenderGif(const RenderRequest& request, life::BoardState& board
 
 life::FileResult RenderPng(const RenderRequest& request, life::BoardState& board, TemporaryGuard& guard,
                            Progress& progress) {
-    for (int generation = 1; generation <= request.generations; ++generation) {
-        life::AdvanceGeneration(board);
-        progress.At(generation);
+    // Looking for the cycle costs no more than the generations it may save.
+    const std::optional<life::Fate> fate = life::FindFate(board, request.generations);
+    if (fate) {
+        life::AdvanceTo(board, request.generations, fate);
+    } else {
+        for (int generation = 1; generation <= request.generations; ++generation) {
+            life::AdvanceGeneration(board);
+            progress.At(generation);
+        }
     }
     std::string bytes;
     if (life::FileResult encoded = EncodeBoardPng(board, request.scale, bytes, request.theme); !encoded) return encoded;

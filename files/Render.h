@@ -14,12 +14,14 @@
 // places it at tail length T, run under rule R where one is given, else the
 // file's own, else B3/S23, then generations 0 … N as a looping GIF (one frame
 // each, MS per frame, at least ReducedFlashingDelay with --reduce-flashing) or
-// generation N as a PNG, each cell 5K pixels a side, in the theme. Needs no
-// display and no application object.
+// generation N as a PNG, each cell 5K pixels a side, in the theme. A PNG of a
+// late generation is reached through the board's cycle, as fast as one of an
+// early one. Needs no display and no application object.
 struct RenderRequest {
     enum class Kind { Gif, Png };
 
-    static constexpr int MaxGenerations = 1000000;
+    static constexpr int MaxGenerations = 1000000;  // of an animation
+    static constexpr int MaxPictureGeneration = 2147483647;
     static constexpr int MaxDelay = 655350;  // what a GIF frame can hold
     // Three new boards a second at most, as the window shows them.
     static constexpr int ReducedFlashingDelay = life::FlashLimit::MinimumInterval.count();

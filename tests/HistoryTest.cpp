@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <deque>
+#include <map>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -9,7 +12,9 @@
 #include <vector>
 
 #include "Edits.h"
+#include "GoTo.h"
 #include "History.h"
+#include "Population.h"
 #include "Random.h"
 #include "Reset.h"
 #include "Rule.h"
@@ -378,6 +383,264 @@ TEST(History, BackReachesTheLast100000GenerationsOfALongRun) {
     EXPECT_TRUE(SameState(board, reached));
     ASSERT_TRUE(history.Redo(board));
     EXPECT_TRUE(SameState(board, last));
+}
+
+
+// A leap far along the line through its cycle: every generation after it is
+// the one stepping gives, whether reached by Back, by going to it, by a run
+// that goes on, or after a change made there; it is one undo step.
+TEST(History, ALeapThroughTheCycleIsSteppedExactly) {
+    constexpr int64_t Far = 300000;
+    SilentDisplay display;
+    BoardState start;
+    start.TailLength = start.PreviousTailLength = 30;
+    SeedRandomWith(21);
+    ResetBoard(start, ResetRandom, display);
+    // Values a file or a click can leave, which the first generation treats apart.
+    start.CurrentGrid[3][4] = start.NextGrid[3][4] = start.AliveValue() + 9;
+    start.NextGrid[50][50] = start.AliveValue() + 1;
+    start.IterationCount = 1000;
+    const Fate fate = *FindFate(start);
+    const int64_t repeatsFrom = fate.WholeBoardRepeatsFrom(start.TailLength) - start.IterationCount;
+
+    History history;
+    history.Start(BoardState{});
+    history.RecordChange(start);
+    BoardState board = start;
+    // Two generations stepped first: the leap goes on from where the board is.
+    for (int g = 1; g <= 2; ++g) {
+        ComputeNextGeneration(board);
+        CommitNext(board);
+        ++board.IterationCount;
+        history.RecordGeneration(board, true);
+    }
+    const BoardState beforeLeap = board;
+    history.RecordLeap(board, Far, repeatsFrom, fate.period);
+    EXPECT_EQ(history.GenerationsBehind(), Far);
+    EXPECT_EQ(board.IterationCount, 1000 + Far);
+
+    // Stepped all the way, keeping the generations the checks below visit.
+    std::mt19937_64 random(3);
+    std::vector<int64_t> visits;
+    for (int i = 0; i < 30; ++i) visits.push_back(static_cast<int64_t>(random() % Far));
+    std::map<int64_t, BoardState> stepped;
+    BoardState s = start;
+    for (int64_t offset = 0;; ++offset) {
+        if (offset > Far - 300 || offset == Far - Far % History::KeyframeInterval ||
+            std::find(visits.begin(), visits.end(), offset) != visits.end())
+            stepped[offset] = s;
+        if (offset == Far) break;
+        ComputeNextGeneration(s);
+        CommitNext(s);
+        ++s.IterationCount;
+    }
+    // The memory of the generations after a change is the history's own.
+    const auto expected = [&](int64_t offset) {
+        BoardState e = stepped.at(offset);
+        e.MemoryGrid = start.MemoryGrid;
+        return e;
+    };
+    EXPECT_TRUE(SameState(board, expected(Far)));
+    for (int64_t offset = Far - 1; offset > Far - 300; --offset) {
+        ASSERT_TRUE(history.Back(board));
+        ASSERT_TRUE(SameState(board, expected(offset))) << "back at offset " << offset;
+    }
+    for (const int64_t offset : visits) {
+        ASSERT_TRUE(history.GoToGeneration(offset, board));
+        ASSERT_TRUE(SameState(board, expected(offset))) << "at offset " << offset;
+    }
+    // One undo step back to before the leap, and Redo to its end.
+    ASSERT_TRUE(history.GoToGeneration(Far, board));
+    ASSERT_TRUE(history.Undo(board));
+    EXPECT_TRUE(SameState(board, beforeLeap));
+    ASSERT_TRUE(history.Redo(board));
+    EXPECT_TRUE(SameState(board, expected(Far)));
+
+    // A run that goes on from the leap.
+    for (int g = 1; g <= 200; ++g) {
+        ComputeNextGeneration(board);
+        CommitNext(board);
+        ++board.IterationCount;
+        history.RecordGeneration(board, g == 1);
+    }
+    ASSERT_TRUE(history.Back(board));
+    BoardState onward = stepped.at(Far);
+    for (int g = 1; g <= 199; ++g) {
+        ComputeNextGeneration(onward);
+        CommitNext(onward);
+        ++onward.IterationCount;
+    }
+    onward.MemoryGrid = start.MemoryGrid;
+    EXPECT_TRUE(SameState(board, onward));
+
+    // A change on a folded generation at a keyframe's place, then undone.
+    ASSERT_TRUE(history.GoToGeneration(Far - Far % History::KeyframeInterval, board));
+    const BoardState folded = board;
+    ToggleCell(board, 10, 10);
+    history.RecordChange(board);
+    ASSERT_TRUE(history.Undo(board));
+    EXPECT_TRUE(SameState(board, folded));
+}
+
+// The counter's limit, from a board whose cycle is known, at once; the
+// generation before it is the one Go to would give.
+TEST(History, ALeapReachesTheCountersLimit) {
+    SilentDisplay display;
+    BoardState start;
+    SeedRandomWith(22);
+    ResetBoard(start, ResetRandom, display);
+    const Fate fate = *FindFate(start);
+    History history;
+    history.Start(start);
+    BoardState board = start;
+    history.RecordLeap(board, LastGeneration, fate.WholeBoardRepeatsFrom(start.TailLength), fate.period);
+    EXPECT_EQ(board.IterationCount, LastGeneration);
+    ASSERT_TRUE(history.Back(board));
+    BoardState reached = start;
+    AdvanceTo(reached, LastGeneration - 1, fate);
+    EXPECT_TRUE(SameState(board, reached));
+    EXPECT_LT(history.Bytes(), size_t{8} << 20);
+}
+
+// The figures of every generation of a line, counted the plain way from the grids.
+std::vector<PopulationFigures> PlainFigures(BoardState board, int64_t generations) {
+    std::vector<PopulationFigures> figures;
+    CellGrid before{};
+    for (int64_t g = 0; g <= generations; ++g) {
+        PopulationFigures f;
+        const int32_t alive = board.AliveValue();
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y) {
+                const bool now = board.CurrentGrid[x][y] == alive, was = before[x][y] == alive;
+                f.alive += now;
+                f.born += g > 0 && now && !was;
+                f.died += g > 0 && was && !now;
+            }
+        figures.push_back(f);
+        before = board.CurrentGrid;
+        ComputeNextGeneration(board);
+        CommitNext(board);
+    }
+    return figures;
+}
+
+void Step(History& history, BoardState& board, int times) {
+    for (int i = 0; i < times; ++i) {
+        ComputeNextGeneration(board);
+        CommitNext(board);
+        ++board.IterationCount;
+        history.RecordGeneration(board, true);
+    }
+}
+
+// A glider stepped three times, then another pattern of five cells opened
+// and stepped three times: the same counts at both ends, other figures.
+TEST(PopulationRecord, AnotherLineWithTheSamePopulationsIsCountedAfresh) {
+    History history;
+    BoardState board;
+    for (const auto& [x, y] : {std::pair{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}) board.CurrentGrid[x][y] = board.AliveValue();
+    board.NextGrid = board.CurrentGrid;
+    history.Start(board);
+    PopulationRecord record;
+    Step(history, board, 3);
+    record.Update(history, board);
+    EXPECT_EQ(record.Figures().back(), (PopulationFigures{5, 2, 2}));
+
+    BoardState other;
+    for (const auto& [x, y] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 2}}) other.CurrentGrid[x + 40][y + 40] = other.AliveValue();
+    other.NextGrid = other.CurrentGrid;
+    board.CurrentGrid = board.NextGrid = other.CurrentGrid;
+    board.IterationCount = 0;
+    history.RecordChange(board);
+    const BoardState opened = board;
+    Step(history, board, 3);
+    record.Update(history, board);
+    ASSERT_TRUE(record.Complete());
+    EXPECT_EQ(record.Figures(), PlainFigures(opened, 3));
+}
+
+// The record against plain counting through a run, Back, a new branch and
+// an undo, on a board with values the first generation treats apart.
+TEST(PopulationRecord, FollowsEveryMoveExactly) {
+    SilentDisplay display;
+    BoardState board;
+    SeedRandomWith(31);
+    ResetBoard(board, ResetRandom, display);
+    board.CurrentGrid[5][5] = board.NextGrid[5][5] = board.AliveValue() + 4;
+    board.NextGrid[70][70] = board.AliveValue() + 1;
+    History history;
+    history.Start(board);
+    const BoardState start = board;
+    PopulationRecord record;
+    Step(history, board, 300);
+    do record.Update(history, board, 50);
+    while (!record.Complete());
+    EXPECT_EQ(record.Figures(), PlainFigures(start, 300));
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(history.Back(board));
+    record.Update(history, board);
+    EXPECT_EQ(record.Current(), 200);
+    EXPECT_EQ(record.Figures(), PlainFigures(start, 300)) << "Back keeps what Redo brings back";
+    Step(history, board, 20);
+    record.Update(history, board);
+    EXPECT_EQ(record.Figures(), PlainFigures(start, 220));
+    ToggleCell(board, 50, 50);
+    history.RecordChange(board);
+    const BoardState changed = board;
+    Step(history, board, 10);
+    record.Update(history, board);
+    EXPECT_EQ(record.Figures(), PlainFigures(changed, 10));
+    while (history.GenerationsBehind() > 0 || history.CanUndo()) {
+        history.Undo(board);
+        if (history.GenerationsBehind() + history.GenerationsAhead() == 220) break;
+    }
+    record.Update(history, board);
+    EXPECT_EQ(record.Figures(), PlainFigures(start, 220));
+}
+
+// What the budget counts is what the heap holds: single flips, each a
+// change of its own, and a run with its keyframes, measured by malloc itself.
+TEST(History, TheBudgetCountsWhatTheHeapHolds) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' allocator keeps its own books";
+#else
+    const auto heap = [] { return static_cast<double>(mallinfo2().uordblks); };
+    struct Case {
+        const char* name;
+        void (*fill)(History&, BoardState&);
+    };
+    const Case cases[] = {
+        {"SingleFlips",
+         [](History& history, BoardState& board) {
+             for (int i = 0; i < 20000; ++i) {
+                 ToggleCell(board, i % 100, i / 100 % 100);
+                 history.RecordChange(board);
+             }
+         }},
+        {"ARun",
+         [](History& history, BoardState& board) {
+             for (int g = 1; g <= 20000; ++g) {
+                 ComputeNextGeneration(board);
+                 CommitNext(board);
+                 ++board.IterationCount;
+                 history.RecordGeneration(board, g == 1);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SilentDisplay display;
+        auto board = std::make_unique<BoardState>();
+        SeedRandomWith(41);
+        ResetBoard(*board, ResetRandom, display);
+        const double before = heap();
+        {
+            History history(size_t{1} << 30);
+            history.Start(*board);
+            c.fill(history, *board);
+            const double held = heap() - before, counted = static_cast<double>(history.Bytes());
+            EXPECT_NEAR(counted / held, 1.0, 0.05) << c.name << ": " << counted << " bytes counted, " << held << " held";
+        }
+    }
+#endif
 }
 
 }  // namespace

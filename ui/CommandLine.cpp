@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BoardPicture.h"
+#include "GoTo.h"
 #include "RuleText.h"
 
 namespace {
@@ -107,6 +108,27 @@ QString ReadRuleOption(const QCommandLineParser& parser, const QCommandLineOptio
     return {};
 }
 
+// The --fate request from its options, or why not.
+QString ReadFateRequest(const QCommandLineParser& parser, const QCommandLineOption& fate,
+                        const QCommandLineOption& limit, FateRequest& request) {
+    request.file = QFile::encodeName(parser.value(fate)).toStdString();
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("--fate reads the file it names, but %1 more were named: %2")
+            .arg(parser.positionalArguments().size())
+            .arg(parser.positionalArguments().join(QStringLiteral(", ")));
+    if (parser.isSet(limit)) {
+        const QString text = parser.value(limit);
+        bool ok = false;
+        const qlonglong value = text.trimmed() == text ? text.toLongLong(&ok) : 0;
+        if (!ok || value < 1 || value > life::LastGeneration)
+            return QStringLiteral("--limit takes a whole number from 1 to %1, not \"%2\"")
+                .arg(life::LastGeneration)
+                .arg(text);
+        request.limit = value;
+    }
+    return {};
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -134,13 +156,22 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("reduce-flashing"),
         QStringLiteral("At most three new boards a second during a run; with --render, each frame is shown at "
                        "least 340 ms."));
+    const QCommandLineOption fate(
+        QStringLiteral("fate"),
+        QStringLiteral("Prints what FILE becomes without opening a window: the generation at which it settles and "
+                       "its period, or the generation at which it dies out."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption limit(
+        QStringLiteral("limit"),
+        QStringLiteral("With --fate: the generations looked through for a repeat (default 10000000)."),
+        QStringLiteral("N"));
     const std::vector<NumberOption> numbers = {
         {{QStringLiteral("generations"),
           QCoreApplication::translate("CommandLine", "With --render: the last generation drawn (default 100)."),
           QStringLiteral("N")},
          &RenderRequest::generations,
          0,
-         RenderRequest::MaxGenerations},
+         RenderRequest::MaxPictureGeneration},
         {{QStringLiteral("tail"),
           QCoreApplication::translate("CommandLine", "With --render: the tail length (default 50)."),
           QStringLiteral("T")},
@@ -178,6 +209,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     parser.addOption(theme);
     parser.addOption(themes);
     parser.addOption(reduceFlashing);
+    parser.addOption(fate);
+    parser.addOption(limit);
     for (const NumberOption& number : numbers) parser.addOption(number.option);
     parser.addPositionalArgument(
         QStringLiteral("file"),
@@ -206,6 +239,17 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         refuse(badTheme);
     } else if (const QString why = ending ? QString() : ReadRuleOption(parser, rule, result.rule); !why.isEmpty()) {
         refuse(why);
+    } else if (!ending && parser.isSet(fate) && parser.isSet(render)) {
+        refuse(QStringLiteral("--fate and --render cannot be used together"));
+    } else if (!ending && parser.isSet(fate)) {
+        FateRequest request;
+        request.rule = result.rule;
+        if (const QString why = ReadFateRequest(parser, fate, limit, request); !why.isEmpty())
+            refuse(why);
+        else
+            result.fate = request;
+    } else if (!ending && parser.isSet(limit)) {
+        refuse(QStringLiteral("--limit needs --fate"));
     } else if (!ending && parser.isSet(render)) {
         RenderRequest request;
         request.theme = result.theme;
@@ -213,12 +257,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         request.rule = result.rule;
         const QString output = parser.value(render);
         const QStringList files = parser.positionalArguments();
-        if (const QString why = ReadNumbers(parser, numbers, request); !why.isEmpty()) {
+        const bool gif = output.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive);
+        // An animation holds a frame for every generation; a picture reaches any at once.
+        std::vector<NumberOption> limits = numbers;
+        if (gif) limits.front().most = RenderRequest::MaxGenerations;
+        if (const QString why = ReadNumbers(parser, limits, request); !why.isEmpty()) {
             refuse(why);
-        } else if (output.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive) ||
-                   output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
-            request.kind = output.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive) ? RenderRequest::Kind::Gif
-                                                                                        : RenderRequest::Kind::Png;
+        } else if (gif || output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+            request.kind = gif ? RenderRequest::Kind::Gif : RenderRequest::Kind::Png;
             request.output = QFile::encodeName(output).toStdString();
             if (files.size() != 1) {
                 refuse(QCoreApplication::translate("CommandLine", "--render draws one file, but %1 were named")

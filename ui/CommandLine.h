@@ -7,13 +7,14 @@
 
 #include "CensusCommand.h"
 #include "LifeRule.h"
+#include "FateCommand.h"
 #include "Render.h"
 #include "Theme.h"
 
 // What the program's arguments ask for: at most one file to open after the
 // start, the window's theme and flashing, and a rule to run instead of the
-// file's; a picture to render or a census to print without a window; or an
-// end at once, with what to print and the exit status (0 for --help,
+// file's; a picture to render, a census or a fate to print without a window;
+// or an end at once, with what to print and the exit status (0 for --help,
 // --version and --themes, 2 for a usage error: a bad option, a number out of
 // range, an unknown theme, a rule that is none, an output kind not written).
 struct CommandLine {
@@ -24,6 +25,7 @@ struct CommandLine {
     std::optional<life::LifeRule> rule;  // also in render and census
     std::optional<RenderRequest> render;
     std::optional<CensusRequest> census;
+    std::optional<FateRequest> fate;
     QString output;  // for standard output
     QString errors;  // for standard error
 };

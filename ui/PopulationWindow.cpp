@@ -16,6 +16,7 @@ namespace {
 constexpr int FrameMilliseconds = 16;
 constexpr int64_t GenerationsAtATime = 32;
 constexpr qint64 SliceNanoseconds = 500000;  // of each 16 ms frame
+constexpr qint64 IdleSliceNanoseconds = 8000000;
 
 }  // namespace
 
@@ -108,12 +109,15 @@ PopulationWindow::PopulationWindow(BoardSession& session, std::function<void(int
 
 void PopulationWindow::Refresh() {
     // Counting costs the run loop what it takes of each frame: at most a
-    // slice, and a fast run's graph catches up when it stops.
+    // slice while the counter moves, and half of each frame once it stands,
+    // so that a fast run's graph catches up within a second or two of its end.
     QElapsedTimer clock;
     clock.start();
+    const qint64 slice = Board.IterationCount != lastCounter_ ? SliceNanoseconds : IdleSliceNanoseconds;
+    lastCounter_ = Board.IterationCount;
     bool changed = false;
     do changed = record_.Update(session_.history(), session_.board(), GenerationsAtATime) || changed;
-    while (!record_.Complete() && clock.nsecsElapsed() < SliceNanoseconds);
+    while (!record_.Complete() && clock.nsecsElapsed() < slice);
     if (!changed) return;
     const auto& figures = record_.Figures();
     if (record_.Current() < static_cast<int64_t>(figures.size())) {

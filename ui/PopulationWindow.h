@@ -65,5 +65,6 @@ protected:
 private:
     BoardSession& session_;
     life::PopulationRecord record_;
+    int32_t lastCounter_ = -1;
     QTimer frames_;
 };

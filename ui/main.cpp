@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     if (commandLine.exitStatus) return *commandLine.exitStatus;
     if (commandLine.render) return RunRender(*commandLine.render);
     if (commandLine.census) return RunCensus(*commandLine.census);
+    if (commandLine.fate) return RunFate(*commandLine.fate);
 
     Application application(argc, argv);
     CloseOnSignals closeOnSignals;

@@ -32,6 +32,7 @@ cases=(
     "scale 9|--render out.png --scale 9 glider.rle|2|--scale takes"
     "generations not a number|--render out.gif --generations ten glider.rle|2|--generations takes"
     "too many generations|--render out.gif --generations 1000001 glider.rle|2|from 0 to 1000000"
+    "past the counter's limit|--render out.png --generations 2147483648 glider.rle|2|from 0 to 2147483647"
     "delay past a GIF's|--render out.gif --delay 655351 glider.rle|2|--delay takes"
     "option without --render|--tail 5 glider.rle|2|--tail needs --render"
     "rule of another kind|--render out.gif --rule 23/3/3 glider.rle|2|--rule: rule \"23/3/3\" is not a Life-like rule (B…/S…)"
@@ -63,6 +64,16 @@ render --render glider.gif --generations 10 --delay 40 glider.rle
 render --render glider.png --generations 4 --scale 2 --tail 0 glider.rle
 [ "$(identify -format '%wx%h' glider.png)" = 1000x1000 ] || fail "the PNG is $(identify -format '%wx%h' glider.png)"
 echo "written: glider.gif (11 frames of 40 ms), glider.png (1000 x 1000)"
+
+# A late generation through the cycle: the glider is back where it was, tail
+# and all, every 400 generations once its first tail has gone.
+render --render late.png --generations 2000000000 glider.rle
+render --render early.png --generations 400 glider.rle
+cmp -s late.png early.png || fail "generation 2,000,000,000 is not generation 400"
+render --render other.png --generations 1999999999 glider.rle
+! cmp -s late.png other.png || fail "generation 1,999,999,999 is generation 2,000,000,000"
+rm late.png early.png other.png
+echo "written: generation 2,000,000,000 of the glider, the same picture as generation 400"
 
 # Ended by a signal in the middle: neither the picture nor a temporary file.
 for signal in TERM INT; do
