@@ -1,10 +1,8 @@
 #include "Render.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 
 #include "AtomicFile.h"
 #include "BoardExport.h"
@@ -14,54 +12,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The temporary file of the render in progress, for the signal handler: a
-// fixed buffer, since the handler may use only what is async-signal-safe.
-char temporaryPath[4096];
-
-extern "C" void RemoveTemporaryAndDie(int signal) {
-    if (temporaryPath[0] != '\0') ::unlink(temporaryPath);
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
-}
-
-// While it lives, the named temporary file goes with the program on a signal
-// that ends it.
-class TemporaryGuard {
-public:
-    TemporaryGuard() {
-        struct sigaction action {};
-        action.sa_handler = RemoveTemporaryAndDie;
-        sigemptyset(&action.sa_mask);
-        for (int i = 0; i < Count; ++i) ::sigaction(Signals[i], &action, &old_[i]);
-    }
-    ~TemporaryGuard() {
-        Watch({});
-        for (int i = 0; i < Count; ++i) ::sigaction(Signals[i], &old_[i], nullptr);
-    }
-    // Call before the temporary file is made: the signals wait until Watch
-    // names it, so that none can come between.
-    void Hold() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (const int signal : Signals) sigaddset(&held, signal);
-        ::sigprocmask(SIG_BLOCK, &held, &before_);
-        holding_ = true;
-    }
-    void Watch(const std::string& path) {
-        temporaryPath[0] = '\0';
-        if (path.size() < sizeof temporaryPath) std::memcpy(temporaryPath, path.c_str(), path.size() + 1);
-        if (holding_) ::sigprocmask(SIG_SETMASK, &before_, nullptr);
-        holding_ = false;
-    }
-
-private:
-    static constexpr int Count = 3;
-    static constexpr int Signals[Count] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction old_[Count];
-    sigset_t before_;
-    bool holding_ = false;
-};
 
 // "generation 412 of 1000" on one line of a terminal, from a second on.
 class Progress {
@@ -90,12 +40,9 @@ private:
     Clock::time_point start_ = Clock::now(), last_{};
 };
 
-life::FileResult RenderGif(const RenderRequest& request, life::BoardState& board, TemporaryGuard& guard,
-                           Progress& progress) {
+life::FileResult RenderGif(const RenderRequest& request, life::BoardState& board, Progress& progress) {
     BoardAnimationFile animation(request.scale);
-    guard.Hold();
     life::FileResult result = animation.Begin(request.output, request.delay, board);
-    guard.Watch(animation.TemporaryPath());
     for (int generation = 0; result && generation <= request.generations; ++generation) {
         if (generation > 0) {
             life::ComputeNextGeneration(board);
@@ -109,8 +56,7 @@ life::FileResult RenderGif(const RenderRequest& request, life::BoardState& board
     return result;
 }
 
-life::FileResult RenderPng(const RenderRequest& request, life::BoardState& board, TemporaryGuard& guard,
-                           Progress& progress) {
+life::FileResult RenderPng(const RenderRequest& request, life::BoardState& board, Progress& progress) {
     for (int generation = 1; generation <= request.generations; ++generation) {
         life::ComputeNextGeneration(board);
         life::CommitNext(board);
@@ -120,11 +66,7 @@ life::FileResult RenderPng(const RenderRequest& request, life::BoardState& board
     std::string bytes;
     life::FileResult result = EncodeBoardPng(board, request.scale, bytes);
     life::AtomicFile file;
-    if (result) {
-        guard.Hold();
-        result = file.Create(request.output);
-        guard.Watch(file.TemporaryPath());
-    }
+    if (result) result = file.Create(request.output);
     if (result) result = file.Write(bytes);
     if (result) result = file.Commit();
     return result;
@@ -143,11 +85,9 @@ int RunRender(const RenderRequest& request, std::FILE* errors) {
     }
     board.CurrentGrid = board.NextGrid = board.MemoryGrid;
 
-    TemporaryGuard guard;
     Progress progress(errors, request.generations);
-    const life::FileResult result = request.kind == RenderRequest::Kind::Gif
-                                        ? RenderGif(request, board, guard, progress)
-                                        : RenderPng(request, board, guard, progress);
+    const life::FileResult result = request.kind == RenderRequest::Kind::Gif ? RenderGif(request, board, progress)
+                                                                             : RenderPng(request, board, progress);
     if (!result) {
         progress.End();
         std::fprintf(errors, "life: cannot write %s: %s\n", life::Quoted(request.output).c_str(),

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "SignalClose.h"
+#include "TemporaryFiles.h"
 #include "Unit1.h"
 
 namespace {
@@ -25,6 +26,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    life::RemoveTemporaryFilesOnSignals();
     const CommandLine commandLine = ReadCommandLine(argc, argv);
     Print(stdout, commandLine.output);
     Print(stderr, commandLine.errors);

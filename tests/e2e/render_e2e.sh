@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # life --render without any display: a table of bad inputs, each with its
 # status, its reason and no file left behind; pictures that are written; a
-# render ended by a signal leaves nothing; progress shows on a terminal.
+# render ended by a signal or a file size limit leaves nothing, one under nohup
+# survives a hang-up; progress shows on a terminal.
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/session.sh"
@@ -53,6 +54,18 @@ for row in "${cases[@]}"; do
     echo "$name: status $code, $(head -1 err)"
 done
 
+# Endless input is refused at the memory file's bound instead of read for ever.
+for source in "yes ''" "yes 1234567890 | tr -d '\\n'"; do
+    before=$(listing)
+    code=0
+    bash -c "$source" | timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" \
+        --render endless.png /dev/stdin >out 2>err || code=$?
+    [ "$code" = 1 ] || fail "$source: status $code, not 1: $(cat err)"
+    grep -qF "larger than 1048576 bytes" err || fail "$source: standard error lacks the bound: $(cat err)"
+    [ "$(listing)" = "$before" ] || fail "$source: left files behind: $(listing | tr '\n' ' ')"
+    echo "$source | life --render: status 1, $(head -1 err)"
+done
+
 # Written: 11 frames of 40 ms, looping; a PNG of 1000 × 1000.
 render --render glider.gif --generations 10 --delay 40 glider.rle
 [ "$(identify glider.gif | wc -l)" = 11 ] || fail "the GIF does not hold 11 frames: $(identify glider.gif | wc -l)"
@@ -62,7 +75,7 @@ render --render glider.png --generations 4 --scale 2 --tail 0 glider.rle
 echo "written: glider.gif (11 frames of 40 ms), glider.png (1000 x 1000)"
 
 # Ended by a signal in the middle: neither the picture nor a temporary file.
-for signal in TERM INT; do
+for signal in TERM INT HUP QUIT USR1 ALRM; do
     before=$(listing)
     # env execs the program, so that $! is the program itself.
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --render long.gif --generations 1000000 \
@@ -78,6 +91,29 @@ for signal in TERM INT; do
     [ "$(listing)" = "$before" ] || fail "SIG$signal left files: $(listing | tr '\n' ' ')"
     echo "SIG$signal in the middle: status $code, nothing left"
 done
+
+# A file size limit ends the render with SIGXFSZ once the picture outgrows it.
+before=$(listing)
+code=0
+(ulimit -f 64 && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --render limited.gif \
+    --generations 1000 --scale 8 glider.rle) 2>err || code=$?
+[ "$code" = $((128 + $(kill -l XFSZ))) ] || fail "ulimit -f: status $code, not SIGXFSZ's: $(cat err)"
+[ "$(listing)" = "$before" ] || fail "SIGXFSZ left files: $(listing | tr '\n' ' ')"
+echo "SIGXFSZ from ulimit -f: status $code, nothing left"
+
+# Under nohup a hang-up changes nothing: the render goes on to the end.
+nohup env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --render kept.gif --generations 300 \
+    --scale 8 glider.rle >out 2>err &
+pid=$!
+pids+=("$pid")
+temporary_exists() { compgen -G '.kept.gif.*' >/dev/null; }
+wait_for 10 "no temporary file appeared" temporary_exists
+kill -HUP "$pid"
+code=0
+wait "$pid" || code=$?
+[ "$code" = 0 ] || fail "nohup: SIGHUP ended the render with status $code: $(cat err)"
+[ "$(identify kept.gif | wc -l)" = 301 ] || fail "nohup: the GIF does not hold 301 frames"
+echo "nohup: SIGHUP ignored, 301 frames written"
 
 # On a terminal a render of over a second says how far it is.
 if command -v script >/dev/null; then

@@ -134,6 +134,21 @@ dialog_is_gone() {
     ! dialog_is_up "$1"
 }
 
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+dialog_has_focus() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog" ]; }
+
+# Waits for a dialog titled $1, types the file name $2 into it and presses
+# Return; the dialog must then close.
+answer_dialog() {
+    wait_for_dialog "$1"
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+    wait_for 5 "the $1 dialog did not take the keyboard" dialog_has_focus
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 10 "$2"
+    xdotool key Return
+    wait_for 5 "the $1 dialog did not close on Return" eval '! viewable "$dialog"'
+}
+
 # Waits, for up to 5 s, until the visible windows of process $1 are exactly
 # the titles that follow (in any order), then makes sure they stay so for a
 # moment, as a window left behind by a dialog may come up late. An untitled
