@@ -77,9 +77,10 @@ echo "written: glider.gif (11 frames of 40 ms), glider.png (1000 x 1000)"
 # Ended by a signal in the middle: neither the picture nor a temporary file.
 for signal in TERM INT HUP QUIT USR1 ALRM; do
     before=$(listing)
-    # env execs the program, so that $! is the program itself.
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --render long.gif --generations 1000000 \
-        --scale 8 glider.rle 2>err &
+    # env execs the program, so that $! is the program itself; its signals
+    # start at their defaults, not ignored as a script's background job's are.
+    env --default-signal -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --render long.gif \
+        --generations 1000000 --scale 8 glider.rle 2>err &
     pid=$!
     pids+=("$pid")
     temporary_exists() { compgen -G '.long.gif.*' >/dev/null; }
@@ -101,19 +102,23 @@ code=0
 [ "$(listing)" = "$before" ] || fail "SIGXFSZ left files: $(listing | tr '\n' ' ')"
 echo "SIGXFSZ from ulimit -f: status $code, nothing left"
 
-# Under nohup a hang-up changes nothing: the render goes on to the end.
-nohup env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --render kept.gif --generations 300 \
-    --scale 8 glider.rle >out 2>err &
+# Under nohup a hang-up changes nothing: the render goes on until SIGTERM,
+# sent after it, ends it. Had SIGHUP not been ignored, it would have ended it
+# first (the lower signal is delivered first), with SIGHUP's status.
+before=$(listing)
+env --default-signal nohup env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --render kept.gif \
+    --generations 1000000 glider.rle >out 2>err &
 pid=$!
 pids+=("$pid")
 temporary_exists() { compgen -G '.kept.gif.*' >/dev/null; }
 wait_for 10 "no temporary file appeared" temporary_exists
 kill -HUP "$pid"
+kill -TERM "$pid"
 code=0
 wait "$pid" || code=$?
-[ "$code" = 0 ] || fail "nohup: SIGHUP ended the render with status $code: $(cat err)"
-[ "$(identify kept.gif | wc -l)" = 301 ] || fail "nohup: the GIF does not hold 301 frames"
-echo "nohup: SIGHUP ignored, 301 frames written"
+[ "$code" = $((128 + $(kill -l TERM))) ] || fail "nohup: status $code, not SIGTERM's: $(cat err)"
+[ "$(listing)" = "$before" ] || fail "nohup: SIGTERM left files: $(listing | tr '\n' ' ')"
+echo "nohup: SIGHUP ignored, then SIGTERM: status $code, nothing left"
 
 # On a terminal a render of over a second says how far it is.
 if command -v script >/dev/null; then

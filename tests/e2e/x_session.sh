@@ -61,9 +61,11 @@ shot() {
 }
 
 # Starts "$program" with its output in program.log and waits for its window;
-# sets $program_pid and $window.
+# sets $program_pid and $window. Its signals start at their defaults, as from
+# a terminal: a script's background job would start with SIGINT and SIGQUIT
+# ignored, and the program leaves an ignored signal ignored.
 launch_program() {
-    "$program" "$@" >"$work/program.log" 2>&1 &
+    env --default-signal "$program" "$@" >"$work/program.log" 2>&1 &
     program_pid=$!
     pids+=("$program_pid")
     find_window
