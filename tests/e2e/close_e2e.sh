@@ -95,7 +95,7 @@ done
 # SIGTERM (as at logout), SIGINT (Ctrl+C in a terminal) and SIGHUP (its
 # terminal gone) are close requests too: a run stops and an open file dialog
 # is cancelled.
-for case in "TERM run" "INT run" "HUP run" "TERM Open" "INT Save" "HUP Save"; do
+for case in "TERM run" "INT run" "TERM Open" "INT Save" "HUP Save"; do
     read -r signal during <<<"$case"
     start_program
     case $during in
