@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <random>
 
@@ -107,8 +107,8 @@ FileResult AtomicFile::Create(const std::string& requested) {
         const int error = errno;
         ForgetTemporaryFile(watch_);
         watch_ = -1;
-        if (error != EEXIST) break;
         errno = error;
+        if (error != EEXIST) break;
     }
     if (fd_ < 0) {
         const int error = errno;

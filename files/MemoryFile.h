@@ -18,8 +18,10 @@ inline constexpr int MemoryValueCount = GridSize * GridSize;
 // A saved board is about 120 kB at most, even with every value at its widest.
 // Whitespace between values is free, but a file whose 10,000th value has not
 // ended within this many bytes is refused, so that an endless input (a pipe of
-// blank lines, one endless number) cannot hang a load.
-inline constexpr std::size_t MaxMemoryFileBytes = 1024 * 1024;
+// blank lines, one endless number) cannot hang a load. It is above the pattern
+// readers' bound, so that blanks a pattern reader would give up on before a
+// memory file's values still leave room for them.
+inline constexpr std::size_t MaxMemoryFileBytes = 2 * 1024 * 1024;
 
 // The exact bytes WriteMemoryFile stores for grid.
 std::string FormatMemoryValues(const CellGrid& grid);

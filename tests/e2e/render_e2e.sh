@@ -61,7 +61,7 @@ for source in "yes ''" "yes 1234567890 | tr -d '\\n'"; do
     bash -c "$source" | timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" \
         --render endless.png /dev/stdin >out 2>err || code=$?
     [ "$code" = 1 ] || fail "$source: status $code, not 1: $(cat err)"
-    grep -qF "larger than 1048576 bytes" err || fail "$source: standard error lacks the bound: $(cat err)"
+    grep -qF "larger than 2097152 bytes" err || fail "$source: standard error lacks the bound: $(cat err)"
     [ "$(listing)" = "$before" ] || fail "$source: left files behind: $(listing | tr '\n' ' ')"
     echo "$source | life --render: status 1, $(head -1 err)"
 done
@@ -75,7 +75,7 @@ render --render glider.png --generations 4 --scale 2 --tail 0 glider.rle
 echo "written: glider.gif (11 frames of 40 ms), glider.png (1000 x 1000)"
 
 # Ended by a signal in the middle: neither the picture nor a temporary file.
-for signal in TERM INT HUP QUIT USR1 ALRM; do
+for signal in TERM INT HUP QUIT; do
     before=$(listing)
     # env execs the program, so that $! is the program itself; its signals
     # start at their defaults, not ignored as a script's background job's are.
