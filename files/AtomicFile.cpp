@@ -9,8 +9,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <random>
+
+#include "TemporaryFiles.h"
 
 namespace life {
 namespace {
@@ -36,11 +39,45 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// Where a chain of symbolic links that path starts ends: a save writes the
+// file the name leads to, not a new file in the link's place. A link names
+// its target relative to its own folder.
+FileResult FollowLinks(std::string& path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0)
+            return errno == ENOENT ? FileResult::Success() : FileResult::Failure(SystemError(errno));
+        if (!S_ISLNK(info.st_mode)) return FileResult::Success();
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+        if (length < 0) return FileResult::Failure(SystemError(errno));
+        if (static_cast<std::size_t>(length) == sizeof target) return FileResult::Failure(SystemError(ENAMETOOLONG));
+        const std::string held(target, static_cast<std::size_t>(length));
+        const std::size_t slash = path.rfind('/');
+        path = held.front() == '/' || slash == std::string::npos ? held : path.substr(0, slash + 1) + held;
+    }
+    return FileResult::Failure(SystemError(ELOOP));
+}
+
+// The temporary file's name must fit the folder's limit as the target's does,
+// so a long name gives up its end to the dot and the random suffix.
+std::string TemporaryName(const std::string& folder, const std::string& name, const std::string& suffix) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t room = (limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX) - 2 - suffix.size();
+    std::string temporary = ".";
+    temporary.append(name, 0, room);
+    temporary += '.';
+    temporary += suffix;
+    return temporary;
+}
+
 }  // namespace
 
-FileResult AtomicFile::Create(const std::string& path) {
+FileResult AtomicFile::Create(const std::string& requested) {
     Abandon();
-    if (path.empty()) return FileResult::Failure("no file name was given");
+    if (requested.empty()) return FileResult::Failure("no file name was given");
+    std::string path = requested;
+    if (FileResult followed = FollowLinks(path); !followed) return followed;
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string folderPrefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -64,10 +101,17 @@ FileResult AtomicFile::Create(const std::string& path) {
 
     // O_CREAT with 0666 rather than mkstemp, so the kernel applies the umask
     // (and any default ACL) to a new file as it would for any other save.
+    // Watched before it exists, so that no signal finds it made but not watched.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp_ = folderPrefix + "." + name + "." + RandomSuffix();
+        temp_ = folderPrefix + TemporaryName(folder_, name, RandomSuffix());
+        watch_ = WatchTemporaryFile(temp_);
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0 || errno != EEXIST) break;
+        if (fd_ >= 0) break;
+        const int error = errno;
+        ForgetTemporaryFile(watch_);
+        watch_ = -1;
+        errno = error;
+        if (error != EEXIST) break;
     }
     if (fd_ < 0) {
         const int error = errno;
@@ -102,6 +146,8 @@ FileResult AtomicFile::Commit() {
     fd_ = -1;
     if (::close(closing) != 0) return Fail("writing failed", errno);
     if (::rename(temp_.c_str(), path_.c_str()) != 0) return Fail("replacing the file failed", errno);
+    ForgetTemporaryFile(watch_);
+    watch_ = -1;
     temp_.clear();
     SyncFolder(folder_);
     return FileResult::Success();
@@ -111,6 +157,8 @@ void AtomicFile::Abandon() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!temp_.empty()) ::unlink(temp_.c_str());
+    ForgetTemporaryFile(watch_);
+    watch_ = -1;
     temp_.clear();
 }
 

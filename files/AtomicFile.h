@@ -13,8 +13,11 @@ namespace life {
 // A file written whole or not at all: the bytes go to a new file beside the
 // target, which Commit syncs and renames over it, so a reader sees either the
 // old file or the new one, never a mix. A new file gets 0666 less the umask; a
-// replaced file keeps its permission bits. Until Commit succeeds the target is
-// left byte for byte as it was; Abandon, a failed step and the destructor
+// replaced file keeps its permission bits. A name that is a symbolic link
+// leads to its target, which is the file written (beside it, then renamed);
+// a hard link's other names keep the old file. Until Commit succeeds the
+// target is left byte for byte as it was; Abandon, a failed step, the
+// destructor and a signal that ends the program (see TemporaryFiles.h)
 // remove the temporary file. Reasons name no file; callers say which.
 class AtomicFile {
 public:
@@ -24,7 +27,7 @@ public:
     ~AtomicFile() { Abandon(); }
 
     // Fails when path is empty, names or is a folder, is a file that is not
-    // writable, or its folder is missing or not writable.
+    // writable, its folder is missing or not writable, or its links loop.
     FileResult Create(const std::string& path);
     FileResult Write(std::string_view bytes);
     FileResult Commit();
@@ -40,6 +43,7 @@ private:
 
     std::string path_, folder_, temp_;
     int fd_ = -1;
+    int watch_ = -1;
 };
 
 // bytes as the whole of the file at path, through an AtomicFile. watch, when

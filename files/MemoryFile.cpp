@@ -44,6 +44,13 @@ bool MemoryValueParser::Feed(std::string_view piece) {
     if (finished_) return false;
     if (!piece.empty()) sawInput_ = true;
     for (const char c : piece) {
+        if (taken_ == MaxMemoryFileBytes) {
+            // A value that reaches the bound still counts if nothing of it follows.
+            if (inToken_ && IsSpace(c)) EndToken();
+            if (!finished_) RefuseAtTheBound();
+            return false;
+        }
+        ++taken_;
         if (IsSpace(c)) {
             if (inToken_) {
                 EndToken();
@@ -100,6 +107,14 @@ void MemoryValueParser::Reject(std::string_view what) {
     finished_ = true;
     failure_ = "value " + std::to_string(count_ + 1) + " on line " + std::to_string(line_) + ": " +
                Quoted(tokenStart_, QuoteLimit, tokenLength_) + " " + std::string(what);
+}
+
+void MemoryValueParser::RefuseAtTheBound() {
+    inToken_ = false;
+    finished_ = true;
+    failure_ = "it is larger than " + std::to_string(MaxMemoryFileBytes) + " bytes before its " +
+               std::to_string(MemoryValueCount) + "th value, far more than a saved board needs (they hold " +
+               std::to_string(count_) + " values)";
 }
 
 FileResult MemoryValueParser::Finish(CellGrid& grid) {

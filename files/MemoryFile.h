@@ -18,6 +18,14 @@ namespace life {
 // by one space, each line ended by CR LF.
 inline constexpr int MemoryValueCount = GridSize * GridSize;
 
+// A saved board is about 120 kB at most, even with every value at its widest.
+// Whitespace between values is free, but a file whose 10,000th value has not
+// ended within this many bytes is refused, so that an endless input (a pipe of
+// blank lines, one endless number) cannot hang a load. It is above the pattern
+// readers' bound, so that blanks a pattern reader would give up on before a
+// memory file's values still leave room for them.
+inline constexpr std::size_t MaxMemoryFileBytes = 2 * 1024 * 1024;
+
 // The exact bytes WriteMemoryFile stores for grid.
 std::string FormatMemoryValues(const CellGrid& grid);
 
@@ -34,11 +42,13 @@ FileResult WriteMemoryFile(const std::string& path, const CellGrid& grid);
 // Loads the first 10,000 values of the file at path into grid, in file order.
 // Values are decimal integers with an optional + or -, each within int32,
 // separated by any run of whitespace; line layout is not checked, and nothing
-// after the 10,000th value is read.
+// after the 10,000th value is read. A file whose 10,000th value has not ended
+// within MaxMemoryFileBytes is refused at that bound.
 // On failure grid is untouched. The reason names path and, for bad content,
 // the value's number and line, both counted from 1 (LF, CR LF and a lone CR
 // each end one line): the file cannot be opened or is a folder, it ends too
-// soon, a value is not a number, or a value is outside the 32-bit range.
+// soon, it is too large, a value is not a number, or a value is outside the
+// 32-bit range.
 FileResult ReadMemoryFile(const std::string& path, CellGrid& grid);
 
 // ReadMemoryFile's rules applied to head and then to whatever else the open
@@ -66,9 +76,11 @@ private:
     void TakeTokenByte(char c);
     void EndToken();
     void Reject(std::string_view what);
+    void RefuseAtTheBound();
 
     CellGrid values_{};
     int count_ = 0;
+    std::size_t taken_ = 0;  // bytes, up to MaxMemoryFileBytes
     uint64_t line_ = 1;
     uint64_t lastValueLine_ = 0;
     bool afterCR_ = false;

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Render.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <optional>
 
 #include "AtomicFile.h"
@@ -19,54 +17,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The temporary file of the render in progress, for the signal handler: a
-// fixed buffer, since the handler may use only what is async-signal-safe.
-char temporaryPath[4096];
-
-extern "C" void RemoveTemporaryAndDie(int signal) {
-    if (temporaryPath[0] != '\0') ::unlink(temporaryPath);
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
-}
-
-// While it lives, the named temporary file goes with the program on a signal
-// that ends it.
-class TemporaryGuard {
-public:
-    TemporaryGuard() {
-        struct sigaction action {};
-        action.sa_handler = RemoveTemporaryAndDie;
-        sigemptyset(&action.sa_mask);
-        for (int i = 0; i < Count; ++i) ::sigaction(Signals[i], &action, &old_[i]);
-    }
-    ~TemporaryGuard() {
-        Watch({});
-        for (int i = 0; i < Count; ++i) ::sigaction(Signals[i], &old_[i], nullptr);
-    }
-    // Call before the temporary file is made: the signals wait until Watch
-    // names it, so that none can come between.
-    void Hold() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (const int signal : Signals) sigaddset(&held, signal);
-        ::sigprocmask(SIG_BLOCK, &held, &before_);
-        holding_ = true;
-    }
-    void Watch(const std::string& path) {
-        temporaryPath[0] = '\0';
-        if (path.size() < sizeof temporaryPath) std::memcpy(temporaryPath, path.c_str(), path.size() + 1);
-        if (holding_) ::sigprocmask(SIG_SETMASK, &before_, nullptr);
-        holding_ = false;
-    }
-
-private:
-    static constexpr int Count = 3;
-    static constexpr int Signals[Count] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction old_[Count];
-    sigset_t before_;
-    bool holding_ = false;
-};
 
 // "generation 412 of 1000" on one line of a terminal, from a second on.
 class Progress {
@@ -95,14 +45,11 @@ private:
     Clock::time_point start_ = Clock::now(), last_{};
 };
 
-life::FileResult RenderGif(const RenderRequest& request, life::BoardState& board, TemporaryGuard& guard,
-                           Progress& progress) {
+life::FileResult RenderGif(const RenderRequest& request, life::BoardState& board, Progress& progress) {
     BoardAnimationFile animation(request.scale, request.theme);
     const int delay =
         request.reduceFlashing ? std::max(request.delay, RenderRequest::ReducedFlashingDelay) : request.delay;
-    guard.Hold();
     life::FileResult result = animation.Begin(request.output, delay, board);
-    guard.Watch(animation.TemporaryPath());
     for (int generation = 0; result && generation <= request.generations; ++generation) {
         if (generation > 0) life::AdvanceGeneration(board);
         result = animation.Add(board);
@@ -112,8 +59,7 @@ life::FileResult RenderGif(const RenderRequest& request, life::BoardState& board
     return result;
 }
 
-life::FileResult RenderPng(const RenderRequest& request, life::BoardState& board, TemporaryGuard& guard,
-                           Progress& progress) {
+life::FileResult RenderPng(const RenderRequest& request, life::BoardState& board, Progress& progress) {
     // Looking for the cycle costs no more than the generations it may save.
     const std::optional<life::Fate> fate = life::FindFate(board, request.generations);
     if (fate) {
@@ -126,9 +72,7 @@ life::FileResult RenderPng(const RenderRequest& request, life::BoardState& board
     }
     std::string bytes;
     if (life::FileResult encoded = EncodeBoardPng(board, request.scale, bytes, request.theme); !encoded) return encoded;
-    guard.Hold();
-    return life::WriteWholeFile(request.output, bytes,
-                                [&guard](const std::string& temporary) { guard.Watch(temporary); });
+    return life::WriteWholeFile(request.output, bytes);
 }
 
 }  // namespace
@@ -147,11 +91,9 @@ int RunRender(const RenderRequest& request, std::FILE* errors) {
     board.Rule = request.rule.value_or(rule.value_or(board.Rule));
     board.CurrentGrid = board.NextGrid = board.MemoryGrid;
 
-    TemporaryGuard guard;
     Progress progress(errors, request.generations);
-    const life::FileResult result = request.kind == RenderRequest::Kind::Gif
-                                        ? RenderGif(request, board, guard, progress)
-                                        : RenderPng(request, board, guard, progress);
+    const life::FileResult result = request.kind == RenderRequest::Kind::Gif ? RenderGif(request, board, progress)
+                                                                             : RenderPng(request, board, progress);
     if (!result) {
         progress.End();
         std::fprintf(errors, "life: cannot write %s: %s\n", life::Quoted(request.output).c_str(),

@@ -37,5 +37,6 @@ struct RenderRequest {
 // Renders, writing the picture whole or not at all: 0 when written; 1 with
 // the reason on errors when the file cannot be read or the picture cannot be
 // written. Progress goes to errors when a render takes over a second and
-// errors is a terminal. SIGINT, SIGTERM and SIGHUP during it leave no file.
+// errors is a terminal. A signal that ends it leaves no file, given
+// life::RemoveTemporaryFilesOnSignals (TemporaryFiles.h) at start.
 int RunRender(const RenderRequest& request, std::FILE* errors = stderr);

@@ -440,6 +440,82 @@ TEST(MemoryFileRead, StopsReadingAfterTheLastValue) {
     EXPECT_LT(floodTaken, std::size_t{1} << 20) << "the reader went on after the 10000th value";
 }
 
+// An endless input ends the load: the reader stops at MaxMemoryFileBytes and
+// says so. The writer gives up after a flood far past the bound, so a reader
+// without one drains it all instead of hanging the test.
+TEST(MemoryFileRead, RefusesEndlessInputAtItsBound) {
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const struct {
+        const char* name;
+        std::string head, flood;
+    } cases[] = {
+        {"newlines (yes '')", "", "\n"},
+        {"one endless number", "", "1"},
+        {"some values, then blanks", Repeat("7 ", 500), "\r\n \t"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        const std::string path = folder / "pipe";
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+        const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        constexpr std::size_t Flood = 64u << 20;
+        std::atomic<std::size_t> taken{0};
+        std::atomic<bool> stop{false};
+        std::thread writer([&] {
+            std::string block = c.head;
+            while (block.size() < 65536) block += c.flood;
+            std::string_view rest = block;
+            while (!stop && taken < Flood) {
+                const ssize_t n = ::write(fd, rest.data(), rest.size());
+                if (n > 0) {
+                    taken += static_cast<std::size_t>(n);
+                    rest.remove_prefix(static_cast<std::size_t>(n));
+                    if (rest.empty()) rest = std::string_view(block).substr(c.head.size());
+                } else if (n < 0 && errno == EAGAIN) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                } else if (n == 0 || errno != EINTR) {
+                    break;
+                }
+            }
+            ::close(fd);
+        });
+        CellGrid grid = SentinelGrid();
+        const FileResult result = ReadMemoryFile(path, grid);
+        stop = true;
+        writer.join();
+
+        EXPECT_FALSE(result.Ok()) << c.name;
+        EXPECT_TRUE(ContainsText(result.Reason(), "larger than " + std::to_string(MaxMemoryFileBytes) + " bytes"))
+            << c.name << ": " << result.Reason();
+        EXPECT_LT(taken, 2 * MaxMemoryFileBytes + (1u << 20)) << c.name << ": the reader went on past its bound";
+        EXPECT_EQ(grid, SentinelGrid()) << c.name;
+    }
+    std::signal(SIGPIPE, oldPipeHandler);
+}
+
+// The bound counts the bytes up to the end of the 10,000th value.
+TEST(MemoryFileRead, TakesValuesThatEndRightAtTheBound) {
+    const CellGrid sample = SampleGrid();
+    std::string values = Render(sample, {" ", ""});
+    values.pop_back();
+    ASSERT_LT(values.size(), MaxMemoryFileBytes);
+    const std::string padding(MaxMemoryFileBytes - values.size(), ' ');
+    CellGrid grid = SentinelGrid();
+    const FileResult atTheBound = ParseMemoryValues(padding + values + " trailing", grid);
+    EXPECT_TRUE(atTheBound) << atTheBound.Reason();
+    EXPECT_TRUE(grid == sample) << "the values at the bound were not all taken";
+
+    grid = SentinelGrid();
+    const FileResult pastIt = ParseMemoryValues(padding + " " + values, grid);
+    EXPECT_FALSE(pastIt.Ok());
+    EXPECT_TRUE(ContainsText(pastIt.Reason(), "9999 values")) << pastIt.Reason();
+    EXPECT_TRUE(grid == SentinelGrid()) << "the grid was changed";
+
+    const FileResult digitPastIt = ParseMemoryValues(padding + values + "5", grid);
+    EXPECT_FALSE(digitPastIt.Ok()) << "the last value was cut at the bound";
+}
+
 // Replays the fuzzer's seeds and any crash it once found, with its own checks.
 TEST(MemoryFileRead, FuzzCorpusKeepsTheReaderInvariants) {
     int files = 0;

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <string_view>
 
 #include "BoardFile.h"
@@ -13,7 +14,12 @@ QList<QKeySequence> PasteKeys() {
 
 QList<QKeySequence> CopyKeys() { return {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}; }
 
-bool ClipboardHasText() { return !QGuiApplication::clipboard()->text().isEmpty(); }
+// Asks for the kinds of data only: fetching the text would copy all of it,
+// from another program across the display connection.
+bool ClipboardHasText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
 
 life::FileResult ReadClipboardGrid(int32_t aliveValue, life::CellGrid& grid, std::optional<life::LifeRule>& rule) {
     const QString text = QGuiApplication::clipboard()->text();

@@ -15,6 +15,7 @@
 QList<QKeySequence> PasteKeys();
 QList<QKeySequence> CopyKeys();
 
+// Whether the clipboard offers text, without fetching it.
 bool ClipboardHasText();
 
 // Reads the clipboard's text exactly as Open reads a file: a memory file or a

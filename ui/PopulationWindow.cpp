@@ -113,8 +113,8 @@ void PopulationWindow::Refresh() {
     // so that a fast run's graph catches up within a second or two of its end.
     QElapsedTimer clock;
     clock.start();
-    const qint64 slice = Board.IterationCount != lastCounter_ ? SliceNanoseconds : IdleSliceNanoseconds;
-    lastCounter_ = Board.IterationCount;
+    const qint64 slice = session_.board().IterationCount != lastCounter_ ? SliceNanoseconds : IdleSliceNanoseconds;
+    lastCounter_ = session_.board().IterationCount;
     bool changed = false;
     do changed = record_.Update(session_.history(), session_.board(), GenerationsAtATime) || changed;
     while (!record_.Complete() && clock.nsecsElapsed() < slice);

@@ -10,9 +10,10 @@
 
 namespace {
 
-constexpr int Signals[] = {SIGTERM, SIGINT};
+constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
 int pipeEnds[2] = {-1, -1};
 struct sigaction previous[std::size(Signals)];
+bool handled[std::size(Signals)];
 
 void OnSignal(int) {
     const int saved = errno;
@@ -33,12 +34,17 @@ CloseOnSignals::CloseOnSignals(QObject* parent) : QObject(parent) {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < std::size(Signals); ++i) sigaction(Signals[i], &action, &previous[i]);
+    // A signal ignored at start (nohup, a script's background job) stays ignored.
+    for (size_t i = 0; i < std::size(Signals); ++i) {
+        handled[i] = sigaction(Signals[i], nullptr, &previous[i]) == 0 && previous[i].sa_handler != SIG_IGN;
+        if (handled[i]) sigaction(Signals[i], &action, nullptr);
+    }
 }
 
 CloseOnSignals::~CloseOnSignals() {
     if (!notifier_) return;
-    for (size_t i = 0; i < std::size(Signals); ++i) sigaction(Signals[i], &previous[i], nullptr);
+    for (size_t i = 0; i < std::size(Signals); ++i)
+        if (handled[i]) sigaction(Signals[i], &previous[i], nullptr);
     delete notifier_;
     close(pipeEnds[0]);
     close(pipeEnds[1]);

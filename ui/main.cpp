@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "SignalClose.h"
 #include "Translations.h"
+#include "TemporaryFiles.h"
 #include "Unit1.h"
 
 namespace {
@@ -28,6 +29,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    life::RemoveTemporaryFilesOnSignals();
     const CommandLine commandLine = ReadCommandLine(argc, argv);
     Print(stdout, commandLine.output);
     Print(stderr, commandLine.errors);

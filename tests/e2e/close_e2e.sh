@@ -93,9 +93,10 @@ for case in "Open 600 459 no" "Save 600 490 no" "Save 600 490 yes" "Open 600 459
     expect_exit "close ${first}s into the $title dialog, then ${delay}s after it (running: $running)"
 done
 
-# SIGTERM (as at logout) and SIGINT (Ctrl+C in a terminal) are close requests
-# too: a run stops and an open file dialog is cancelled.
-for case in "TERM run" "INT run" "TERM Open" "INT Save"; do
+# SIGTERM (as at logout), SIGINT (Ctrl+C in a terminal) and SIGHUP (its
+# terminal gone) are close requests too: a run stops and an open file dialog
+# is cancelled.
+for case in "TERM run" "INT run" "TERM Open" "INT Save" "HUP Save"; do
     read -r signal during <<<"$case"
     start_program
     case $during in

@@ -33,19 +33,6 @@ done
 
 start_x
 mean="" colours=""
-start_with() {
-    "$program" "$@" >"$work/program.log" 2>&1 &
-    program_pid=$!
-    pids+=("$program_pid")
-    find_window
-}
-stop_program() {
-    wmctrl -i -c "$window"
-    wait_for 10 "the program did not end" has_ended "$program_pid"
-    local code=0
-    wait "$program_pid" || code=$?
-    [ "$code" = 0 ] || fail "exit code $code: $(cat "$work/program.log")"
-}
 
 # A glider alone: 5 cells of 25 white pixels on the black 500 × 500 board.
 board_shows_glider() {
@@ -54,16 +41,16 @@ board_shows_glider() {
     [ "$colours" = 2 ] && awk -v m="$mean" 'BEGIN { exit !(m > 0.0004 && m < 0.0006) }'
 }
 printf '!Name: Glider\n.O\n..O\nOOO\n' >"$work/glider file.cells"
-start_with "$work/glider file.cells"
+launch_program "$work/glider file.cells"
 wait_for 5 "the named file was not opened (board mean $mean, $colours colours)" board_shows_glider
 echo "life FILE: the board shows the file's glider"
-stop_program
+close_and_expect_exit
 
 printf 'x = 3, y = 3, rule = 23/3/3\nbo$2bo$3o!\n' >"$work/generations.rle"
-start_with "$work/generations.rle"
+launch_program "$work/generations.rle"
 wait_for_dialog Open
 wmctrl -i -c "$dialog"
 wait_for 5 "the message box did not close" dialog_is_gone Open
 wait_for 5 "the random board did not stay after the refusal" board_is_random
 echo "life REFUSED-FILE: a message box, then the random board (mean $mean)"
-stop_program
+close_and_expect_exit

@@ -12,17 +12,6 @@ start_x
 launch_program
 
 differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-dialog_has_focus() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog" ]; }
-answer_dialog() {
-    wait_for_dialog "$1"
-    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-    wait_for 5 "the $1 dialog did not take the keyboard" dialog_has_focus
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 10 "$2"
-    xdotool key Return
-    wait_for 5 "the $1 dialog did not close on Return" eval '! viewable "$dialog"'
-}
 press() {
     xdotool windowactivate --sync "$window" 2>/dev/null || true
     xdotool key --clearmodifiers "$1"

@@ -21,20 +21,6 @@ board_is_not() { ! board_is "$1"; }
 counter_is() { shot && crop counter_now 57x21+600+56 && same_image "$1" counter_now; }
 counter_is_not() { ! counter_is "$1"; }
 board_colours_are() { shot && [ "$(board_stats | cut -d' ' -f2)" = "$1" ]; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-dialog_has_focus() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog" ]; }
-
-# Waits for a dialog, types a file name into it and presses Return; the
-# dialog must then close.
-answer_dialog() {
-    wait_for_dialog "$1"
-    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-    wait_for 5 "the $1 dialog did not take the keyboard" dialog_has_focus
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 10 "$2"
-    xdotool key Return
-    wait_for 5 "the $1 dialog did not close on Return" eval '! viewable "$dialog"'
-}
 
 expect_windows "$program_pid" "$caption"
 wait_for 5 "no random board appeared" board_colours_are 2

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # life --render without any display: a table of bad inputs, each with its
 # status, its reason and no file left behind; pictures that are written; a
-# render ended by a signal leaves nothing; progress shows on a terminal.
+# render ended by a signal or a file size limit leaves nothing, one under nohup
+# survives a hang-up; progress shows on a terminal.
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/session.sh"
@@ -57,6 +58,18 @@ for row in "${cases[@]}"; do
     echo "$name: status $code, $(head -1 err)"
 done
 
+# Endless input is refused at the memory file's bound instead of read for ever.
+for source in "yes ''" "yes 1234567890 | tr -d '\\n'"; do
+    before=$(listing)
+    code=0
+    bash -c "$source" | timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" \
+        --render endless.png /dev/stdin >out 2>err || code=$?
+    [ "$code" = 1 ] || fail "$source: status $code, not 1: $(cat err)"
+    grep -qF "larger than 2097152 bytes" err || fail "$source: standard error lacks the bound: $(cat err)"
+    [ "$(listing)" = "$before" ] || fail "$source: left files behind: $(listing | tr '\n' ' ')"
+    echo "$source | life --render: status 1, $(head -1 err)"
+done
+
 # Written: 11 frames of 40 ms, looping; a PNG of 1000 × 1000.
 render --render glider.gif --generations 10 --delay 40 glider.rle
 [ "$(identify glider.gif | wc -l)" = 11 ] || fail "the GIF does not hold 11 frames: $(identify glider.gif | wc -l)"
@@ -76,11 +89,12 @@ rm late.png early.png other.png
 echo "written: generation 2,000,000,000 of the glider, the same picture as generation 400"
 
 # Ended by a signal in the middle: neither the picture nor a temporary file.
-for signal in TERM INT; do
+for signal in TERM INT HUP QUIT; do
     before=$(listing)
-    # env execs the program, so that $! is the program itself.
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --render long.gif --generations 1000000 \
-        --scale 8 glider.rle 2>err &
+    # env execs the program, so that $! is the program itself; its signals
+    # start at their defaults, not ignored as a script's background job's are.
+    env --default-signal -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --render long.gif \
+        --generations 1000000 --scale 8 glider.rle 2>err &
     pid=$!
     pids+=("$pid")
     temporary_exists() { compgen -G '.long.gif.*' >/dev/null; }
@@ -92,6 +106,33 @@ for signal in TERM INT; do
     [ "$(listing)" = "$before" ] || fail "SIG$signal left files: $(listing | tr '\n' ' ')"
     echo "SIG$signal in the middle: status $code, nothing left"
 done
+
+# A file size limit ends the render with SIGXFSZ once the picture outgrows it.
+before=$(listing)
+code=0
+(ulimit -f 64 && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --render limited.gif \
+    --generations 1000 --scale 8 glider.rle) 2>err || code=$?
+[ "$code" = $((128 + $(kill -l XFSZ))) ] || fail "ulimit -f: status $code, not SIGXFSZ's: $(cat err)"
+[ "$(listing)" = "$before" ] || fail "SIGXFSZ left files: $(listing | tr '\n' ' ')"
+echo "SIGXFSZ from ulimit -f: status $code, nothing left"
+
+# Under nohup a hang-up changes nothing: the render goes on until SIGTERM,
+# sent after it, ends it. Had SIGHUP not been ignored, it would have ended it
+# first (the lower signal is delivered first), with SIGHUP's status.
+before=$(listing)
+env --default-signal nohup env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --render kept.gif \
+    --generations 1000000 glider.rle >out 2>err &
+pid=$!
+pids+=("$pid")
+temporary_exists() { compgen -G '.kept.gif.*' >/dev/null; }
+wait_for 10 "no temporary file appeared" temporary_exists
+kill -HUP "$pid"
+kill -TERM "$pid"
+code=0
+wait "$pid" || code=$?
+[ "$code" = $((128 + $(kill -l TERM))) ] || fail "nohup: status $code, not SIGTERM's: $(cat err)"
+[ "$(listing)" = "$before" ] || fail "nohup: SIGTERM left files: $(listing | tr '\n' ' ')"
+echo "nohup: SIGHUP ignored, then SIGTERM: status $code, nothing left"
 
 # On a terminal a render of over a second says how far it is.
 if command -v script >/dev/null; then

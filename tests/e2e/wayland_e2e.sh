@@ -30,7 +30,18 @@ weston --backend=headless-backend.so --use-pixman --debug --socket="$WAYLAND_DIS
 pids+=($!)
 wait_for 10 "weston did not start" test -S "$work/$WAYLAND_DISPLAY"
 
-QT_QPA_PLATFORM=wayland "$program" >"$work/program.log" 2>&1 &
+# Qt's EGL loads Mesa's DRI driver, where one is installed, and unloads it at
+# exit, before LeakSanitizer looks: a leak of the driver's would then have no
+# library to its name, and its suppression could not name one. Preloaded, the
+# driver stays, after the sanitizer runtime, which must come first.
+preload=()
+driver=$(find /usr/lib -path '*/dri/swrast_dri.so' -print -quit 2>/dev/null)
+sanitizer=$(ldd "$program" | awk '/libasan/ { print $3 }')
+if [ -n "$driver" ] && [ -n "$sanitizer" ]; then
+    preload=(env "LD_PRELOAD=$sanitizer $driver")
+    echo "under the sanitizers, with Mesa's DRI driver kept loaded: $driver"
+fi
+QT_QPA_PLATFORM=wayland "${preload[@]}" "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
 

@@ -62,9 +62,11 @@ shot() {
 }
 
 # Starts "$program" with its output in program.log and waits for its window;
-# sets $program_pid and $window.
+# sets $program_pid and $window. Its signals start at their defaults, as from
+# a terminal: a script's background job would start with SIGINT and SIGQUIT
+# ignored, and the program leaves an ignored signal ignored.
 launch_program() {
-    "$program" "$@" >"$work/program.log" 2>&1 &
+    env --default-signal "$program" "$@" >"$work/program.log" 2>&1 &
     program_pid=$!
     pids+=("$program_pid")
     find_window
@@ -133,6 +135,21 @@ dialog_is_up() {
 
 dialog_is_gone() {
     ! dialog_is_up "$1"
+}
+
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+dialog_has_focus() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog" ]; }
+
+# Waits for a dialog titled $1, types the file name $2 into it and presses
+# Return; the dialog must then close.
+answer_dialog() {
+    wait_for_dialog "$1"
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+    wait_for 5 "the $1 dialog did not take the keyboard" dialog_has_focus
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 10 "$2"
+    xdotool key Return
+    wait_for 5 "the $1 dialog did not close on Return" eval '! viewable "$dialog"'
 }
 
 # Waits, for up to 5 s, until the visible windows of process $1 are exactly

@@ -3,22 +3,25 @@
 # Configures and builds the program from scratch as a machine with only a
 # compiler and Qt would, and with the tests switched off: both must succeed,
 # and the configure output must say what it left out and why.
-# Usage: configure_test.sh <source folder> [compiler launcher; ccache where installed]
+# Usage: configure_test.sh <source folder> <build folder> [compiler launcher; ccache where installed]
 set -euo pipefail
 source_dir=$1
-launcher=${2:-}
-# The two builds compile the same sources alike: with ccache the second one,
-# and every later run of this test, costs little.
+build_dir=$2
+launcher=${3:-}
+# The two builds compile the same sources as the suite's own optimised build:
+# with ccache they cost little, once that build is in its cache.
 [ -z "$launcher" ] && command -v ccache >/dev/null && launcher=ccache
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work" "${dirs[@]}"' EXIT
+dirs=()
 fail() {
     echo "FAILED: $*"
     exit 1
 }
-# Paths inside the scratch folder become relative, so that a launcher's cache
-# matches from one run of this test to the next.
-export CCACHE_BASEDIR=$work
+# Each build sits beside the suite's, at the same depth below the sources, and
+# paths below the sources become relative: the compile commands are then the
+# suite's, and the cache matches them.
+export CCACHE_BASEDIR=$source_dir
 
 no_gtest="-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"
 no_linguist=-DCMAKE_DISABLE_FIND_PACKAGE_Qt6LinguistTools=ON
@@ -33,7 +36,8 @@ cases=(
 
 for row in "${cases[@]}"; do
     IFS='|' read -r name arguments expected target <<<"$row"
-    dir=$work/$name
+    dir=$(mktemp -d "$(dirname "$build_dir")/configure-$name-XXXXXX")
+    dirs+=("$dir")
     read -ra args <<<"$arguments"
     [ -n "$launcher" ] && args+=("-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher")
     cmake -S "$source_dir" -B "$dir" -DCMAKE_BUILD_TYPE=Release "${args[@]}" >"$work/$name.log" 2>&1 ||

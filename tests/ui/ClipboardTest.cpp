@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BoardPictures.h"
+#include "Clipboard.h"
 #include "MemoryFile.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
@@ -160,6 +161,43 @@ TEST_P(RefusedPaste, ChangesNothingAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Clipboards, RefusedPaste, ::testing::ValuesIn(RefusedCases),
                          life::testing::ByCaseName);
+
+// --- Asking without fetching ----------------------------------------------------
+
+// Counts the fetches of its data: each is a copy of the whole clipboard, and
+// from another program a transfer of it.
+class FetchCountingData : public QMimeData {
+public:
+    mutable int fetches = 0;
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType meta) const override {
+        ++fetches;
+        return QMimeData::retrieveData(type, meta);
+    }
+};
+
+// What the context menu asks each time it opens.
+TEST_F(ClipboardTest, AskingWhetherItHoldsTextFetchesNothing) {
+    const struct {
+        const char* name;
+        void (*fill)(QMimeData&);
+        bool hasText;
+    } cases[] = {
+        {"a large text", [](QMimeData& d) { d.setText(QString(8 << 20, QLatin1Char('o'))); }, true},
+        {"a picture", [](QMimeData& d) { d.setImageData(QImage(4, 4, QImage::Format_RGB32)); }, false},
+        {"data of another kind",
+         [](QMimeData& d) { d.setData(QStringLiteral("application/octet-stream"), QByteArray("o!")); }, false},
+        {"nothing", [](QMimeData&) {}, false},
+    };
+    for (const auto& c : cases) {
+        auto* data = new FetchCountingData;
+        c.fill(*data);
+        clipboard()->setMimeData(data);
+        EXPECT_EQ(ClipboardHasText(), c.hasText) << c.name;
+        EXPECT_EQ(data->fetches, 0) << c.name << ": the clipboard's data was fetched";
+    }
+}
 
 // --- Keys wherever the focus is ---------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <csignal>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -282,8 +283,25 @@ TEST_P(SignalTest, ActsAsACloseRequest) {
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
                          ::testing::Values(SignalCase{"TermWhileIdle", SIGTERM, false},
                                            SignalCase{"InterruptWhileIdle", SIGINT, false},
+                                           SignalCase{"HangUpWhileIdle", SIGHUP, false},
                                            SignalCase{"TermDuringARun", SIGTERM, true},
-                                           SignalCase{"InterruptDuringARun", SIGINT, true}),
+                                           SignalCase{"InterruptDuringARun", SIGINT, true},
+                                           SignalCase{"HangUpDuringARun", SIGHUP, true}),
                          life::testing::ByCaseName);
+
+// A script that starts the window in the background has the shell ignore
+// SIGINT, and nohup ignores SIGHUP: each stays ignored, also once it is gone.
+TEST_F(WindowTest, ASignalIgnoredAtStartStaysIgnored) {
+    for (const int signal : {SIGINT, SIGHUP, SIGTERM}) {
+        const auto before = std::signal(signal, SIG_IGN);
+        {
+            CloseOnSignals closeOnSignals;
+            std::raise(signal);
+            QTest::qWait(50);
+            EXPECT_TRUE(form->isVisible()) << strsignal(signal) << " closed the window";
+        }
+        EXPECT_EQ(std::signal(signal, before), SIG_IGN) << strsignal(signal) << " is no longer ignored";
+    }
+}
 
 }  // namespace
