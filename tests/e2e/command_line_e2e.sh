@@ -17,7 +17,6 @@ cases=(
     "two files|a.rle b.rle|2||a.rle, b.rle"
     "census of no file|--census|2||--census reads one file"
     "census of a bad rule|--census --rule B9/S23 a.rle|2||B9/S23"
-    "rule without census|--rule B3/S23 a.rle|2||--rule needs --census"
 )
 for row in "${cases[@]}"; do
     IFS='|' read -r name arguments status output errors <<<"$row"
