@@ -115,11 +115,10 @@ protected:
     }
 
     // bgolly's generations G − 1, G, G + P − 1 and G + P show our G and P.
-    void Check(const BoardState& board, const Preset& preset, const std::string& label) {
+    void Check(const BoardState& board, const std::string& label) {
         const std::optional<Fate> fate = FindFate(board, 20000);
         if (!fate) return;  // a chaotic rule's soup: nothing to compare within the limit
-        std::string rle = FormatRle(board.CurrentGrid, board.AliveValue());
-        rle.replace(rle.find("B3/S23"), 6, preset.text);
+        const std::string rle = FormatRle(board.CurrentGrid, board.AliveValue(), board.Rule);
         const std::string soup = folder_.Write("soup.rle", rle);
         const int64_t g = fate->start, p = fate->period;
         const Cells atG = Run(soup, g), atRepeat = Run(soup, g + p);
@@ -145,20 +144,20 @@ BoardState Soup(uint32_t seed, const LifeRule& rule) {
 }
 
 TEST_F(BgollyFates, FiftySoupsUnderLife) {
-    for (uint32_t seed = 100; seed < 150; ++seed) Check(Soup(seed, Presets[0].rule), Presets[0], std::to_string(seed));
+    for (uint32_t seed = 100; seed < 150; ++seed) Check(Soup(seed, Presets[0].rule), std::to_string(seed));
     EXPECT_EQ(compared_, 50);
 }
 
 // A soup for each preset, and a sparse one, which more rules settle.
 TEST_F(BgollyFates, EveryPreset) {
     for (const Preset& preset : Presets) {
-        Check(Soup(7, preset.rule), preset, preset.name);
+        Check(Soup(7, preset.rule), preset.name);
         BoardState sparse;
         sparse.Rule = preset.rule;
         SeedRandomWith(8);
         for (int i = 0; i < 60; ++i) sparse.CurrentGrid[RandomBelow(GridSize)][RandomBelow(GridSize)] = sparse.AliveValue();
         sparse.NextGrid = sparse.CurrentGrid;
-        Check(sparse, preset, std::string(preset.name) + " sparse");
+        Check(sparse, std::string(preset.name) + " sparse");
     }
     EXPECT_GE(compared_, 12);
 }
