@@ -77,8 +77,19 @@ void PaintBoardOn(Target target, const BoardState& board) {
         }
 }
 
-template <Order order = Order::Columns, class Target>
-void PaintChangesOn(Target target, const BoardState& board) {
+// The cells a paint of changes draws, and the value each is drawn at.
+struct NextDiffers {
+    bool Changed(const BoardState& board, int x, int y) const { return board.NextGrid[x][y] != board.CurrentGrid[x][y]; }
+    int32_t Value(const BoardState& board, int x, int y) const { return board.NextGrid[x][y]; }
+};
+struct MarkedCells {
+    const ChangeMarks& marks;
+    bool Changed(const BoardState&, int x, int y) const { return marks.Marked(x, y); }
+    int32_t Value(const BoardState& board, int x, int y) const { return board.CurrentGrid[x][y]; }
+};
+
+template <Order order, class Target, class Cells>
+void PaintCellsOn(Target target, const BoardState& board, const Cells& cells) {
     const ColourTable colours(board.TailLength);
     for (int outer = 0; outer < GridSize; ++outer) {
         // Which cells changed is close to random, so testing each as it is
@@ -89,13 +100,18 @@ void PaintChangesOn(Target target, const BoardState& board) {
         for (int inner = 0; inner < GridSize; ++inner) {
             const int x = X<order>(outer, inner), y = Y<order>(outer, inner);
             changed[count] = static_cast<uint8_t>(inner);
-            count += board.NextGrid[x][y] != board.CurrentGrid[x][y];
+            count += cells.Changed(board, x, y);
         }
         for (int i = 0; i < count; ++i) {
             const int x = X<order>(outer, changed[i]), y = Y<order>(outer, changed[i]);
-            target.Cell(x, y, colours.Of(board.NextGrid[x][y]));
+            target.Cell(x, y, colours.Of(cells.Value(board, x, y)));
         }
     }
+}
+
+template <Order order = Order::Columns, class Target>
+void PaintChangesOn(Target target, const BoardState& board) {
+    PaintCellsOn<order>(target, board, NextDiffers{});
 }
 
 using Painter = void (*)(ExactPixelCanvas, const BoardState&);
@@ -128,6 +144,15 @@ void PaintBoard(PixelCanvas& canvas, const BoardState& board) {
 void PaintChanges(PixelCanvas& canvas, const BoardState& board) {
     PaintOnPixelCanvas(canvas, board, PaintChangesOn<Order::Columns, ExactPixelCanvas>,
                        PaintChangesOn<Order::Rows, ExactPixelCanvas>);
+}
+
+void PaintMarked(PixelCanvas& canvas, const BoardState& board, ChangeMarks& marks) {
+    const MarkedCells cells{marks};
+    if (canvas.Scale() == 1)
+        PaintCellsOn<Order::Columns>(ExactPixelCanvas{canvas}, board, cells);
+    else
+        PaintCellsOn<Order::Rows>(ExactPixelCanvas{canvas}, board, cells);
+    marks.Clear();
 }
 
 void ShowIterationCount(TextBox& box, int32_t count) {

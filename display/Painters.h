@@ -2,6 +2,7 @@
 
 #include "BoardState.h"
 #include "Canvas.h"
+#include "ChangeMarks.h"
 #include "PixelCanvas.h"
 
 namespace life {
@@ -20,6 +21,10 @@ void PaintChanges(Canvas& canvas, const BoardState& board);
 // Canvas& draws the same pixels by the slower path.
 void PaintBoard(PixelCanvas& canvas, const BoardState& board);
 void PaintChanges(PixelCanvas& canvas, const BoardState& board);
+// The marked cells at their CurrentGrid value, then the marks cleared; call
+// after CommitNext. Painting the changes of each generation as it comes and
+// painting their marks once at the end leave the same pixels.
+void PaintMarked(PixelCanvas& canvas, const BoardState& board, ChangeMarks& marks);
 void ShowIterationCount(TextBox& box, int32_t count);
 
 }  // namespace life
