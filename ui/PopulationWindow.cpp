@@ -14,6 +14,9 @@ namespace {
 constexpr int FrameMilliseconds = 16;
 constexpr int64_t GenerationsAtATime = 32;
 constexpr qint64 SliceNanoseconds = 500000;  // of each 16 ms frame
+// Once the board stands still nothing else wants the frames, and a run of
+// hundreds of thousands of generations a second must not take minutes to count.
+constexpr qint64 StillSliceNanoseconds = 10000000;
 
 }  // namespace
 
@@ -98,11 +101,12 @@ PopulationWindow::PopulationWindow(BoardSession& session, std::function<void(int
 void PopulationWindow::Refresh() {
     // Counting costs the run loop what it takes of each frame: at most a
     // slice, and a fast run's graph catches up when it stops.
+    const qint64 slice = session_.board().StopRequested ? StillSliceNanoseconds : SliceNanoseconds;
     QElapsedTimer clock;
     clock.start();
     bool changed = false;
     do changed = record_.Update(session_.history(), session_.board(), GenerationsAtATime) || changed;
-    while (!record_.Complete() && clock.nsecsElapsed() < SliceNanoseconds);
+    while (!record_.Complete() && clock.nsecsElapsed() < slice);
     if (!changed) return;
     const auto& figures = record_.Figures();
     if (record_.Current() < static_cast<int64_t>(figures.size())) {
