@@ -2,14 +2,23 @@
 
 namespace life {
 
+namespace {
+
+// Where two values differ their XOR is nonzero, and OR keeps a mark once set.
+// Marking runs every generation of a fast run, so it takes the widest
+// vectors the processor has.
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void MarkDifferences(uint32_t* marks, const int32_t* now, const int32_t* next, int count) {
+    for (int i = 0; i < count; ++i) marks[i] |= static_cast<uint32_t>(now[i] ^ next[i]);
+}
+
+}  // namespace
+
 void ChangeMarks::Mark(const BoardState& board) {
-    // Plain loops over whole columns, so the compiler turns them into wide compares.
-    for (int x = 0; x < GridSize; ++x) {
-        const auto& now = board.CurrentGrid[x];
-        const auto& next = board.NextGrid[x];
-        auto& marks = marks_[x];
-        for (int y = 0; y < GridSize; ++y) marks[y] |= static_cast<uint8_t>(now[y] != next[y]);
-    }
+    for (int x = 0; x < GridSize; ++x)
+        MarkDifferences(marks_[x].data(), board.CurrentGrid[x].data(), board.NextGrid[x].data(), GridSize);
 }
 
 }  // namespace life

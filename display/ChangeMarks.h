@@ -21,7 +21,9 @@ public:
     void Clear() { marks_ = {}; }
 
 private:
-    std::array<std::array<uint8_t, GridSize>, GridSize> marks_{};
+    // Nonzero where marked: words the width of the cells', so marking is two
+    // wide operations a line with no narrowing.
+    std::array<std::array<uint32_t, GridSize>, GridSize> marks_{};
 };
 
 }  // namespace life
