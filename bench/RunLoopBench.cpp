@@ -64,14 +64,22 @@ void RunLoop(benchmark::State& state, bool population) {
     state.counters["generations/s"] = benchmark::Counter(generations, benchmark::Counter::kIsRate);
     state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.SetLabel(QGuiApplication::platformName().toStdString() +
-                   (form.Session->recording() ? ", history on" : ", history off"));
+                   (form.Session->recording() ? ", history on" : ", history off") +
+                   (PaintEachGeneration ? ", painting every generation" : ""));
 }
 
-void BM_RunLoopAtDelayZero(benchmark::State& state) { RunLoop(state, false); }
-// The second argument turns the history's recording of generations on (1) or off (0).
+// The second argument turns the history's recording of generations on (1) or off (0); the third picks the
+// loop that paints at frame pace (0) or the one before it, painting and handling input every generation (1).
+void BM_RunLoopAtDelayZero(benchmark::State& state) {
+    PaintEachGeneration = state.range(2) != 0;
+    RunLoop(state, false);
+    PaintEachGeneration = false;
+}
 BENCHMARK(BM_RunLoopAtDelayZero)
-    ->Args({1000, 1})
-    ->Args({1000, 0})
+    ->ArgNames({"ms", "history", "each"})
+    ->Args({1000, 1, 0})
+    ->Args({1000, 1, 1})
+    ->Args({1000, 0, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -16,9 +16,11 @@ public:
     // rendered animation and the window agree.
     static constexpr std::chrono::milliseconds MinimumInterval{340};
 
+    // Whether a run's new board may be shown at now, without counting it.
+    bool Due(Clock::time_point now = Clock::now()) const { return !shown_ || now - last_ >= MinimumInterval; }
     // Whether a run's new board may be shown at now; if so it counts as shown.
     bool Take(Clock::time_point now = Clock::now()) {
-        if (shown_ && now - last_ < MinimumInterval) return false;
+        if (!Due(now)) return false;
         Shown(now);
         return true;
     }

@@ -80,8 +80,19 @@ void PaintBoardOn(Target target, const BoardState& board, Theme theme) {
         }
 }
 
-template <Order order = Order::Columns, class Target>
-void PaintChangesOn(Target target, const BoardState& board, Theme theme) {
+// The cells a paint of changes draws, and the value each is drawn at.
+struct NextDiffers {
+    bool Changed(const BoardState& board, int x, int y) const { return board.NextGrid[x][y] != board.CurrentGrid[x][y]; }
+    int32_t Value(const BoardState& board, int x, int y) const { return board.NextGrid[x][y]; }
+};
+struct MarkedCells {
+    const ChangeMarks& marks;
+    bool Changed(const BoardState&, int x, int y) const { return marks.Marked(x, y); }
+    int32_t Value(const BoardState& board, int x, int y) const { return board.CurrentGrid[x][y]; }
+};
+
+template <Order order, class Target, class Cells>
+void PaintCellsOn(Target target, const BoardState& board, const Cells& cells, Theme theme) {
     const ColourTable colours(board.TailLength, theme);
     for (int outer = 0; outer < GridSize; ++outer) {
         // Which cells changed is close to random, so testing each as it is
@@ -92,13 +103,18 @@ void PaintChangesOn(Target target, const BoardState& board, Theme theme) {
         for (int inner = 0; inner < GridSize; ++inner) {
             const int x = X<order>(outer, inner), y = Y<order>(outer, inner);
             changed[count] = static_cast<uint8_t>(inner);
-            count += board.NextGrid[x][y] != board.CurrentGrid[x][y];
+            count += cells.Changed(board, x, y);
         }
         for (int i = 0; i < count; ++i) {
             const int x = X<order>(outer, changed[i]), y = Y<order>(outer, changed[i]);
-            target.Cell(x, y, colours.Of(board.NextGrid[x][y]));
+            target.Cell(x, y, colours.Of(cells.Value(board, x, y)));
         }
     }
+}
+
+template <Order order = Order::Columns, class Target>
+void PaintChangesOn(Target target, const BoardState& board, Theme theme) {
+    PaintCellsOn<order>(target, board, NextDiffers{}, theme);
 }
 
 using Painter = void (*)(ExactPixelCanvas, const BoardState&, Theme);
@@ -151,6 +167,15 @@ void PaintChanges(Canvas& canvas, const BoardState& board) { PaintChanges(canvas
 void PaintBoard(PixelCanvas& canvas, const BoardState& board) { PaintBoard(canvas, board, Theme{}); }
 
 void PaintChanges(PixelCanvas& canvas, const BoardState& board) { PaintChanges(canvas, board, Theme{}); }
+
+void PaintMarked(PixelCanvas& canvas, const BoardState& board, ChangeMarks& marks, Theme theme) {
+    const MarkedCells cells{marks};
+    if (canvas.Scale() == 1)
+        PaintCellsOn<Order::Columns>(ExactPixelCanvas{canvas}, board, cells, theme);
+    else
+        PaintCellsOn<Order::Rows>(ExactPixelCanvas{canvas}, board, cells, theme);
+    marks.Clear();
+}
 
 void ShowIterationCount(TextBox& box, int32_t count) {
     char text[16];

@@ -3,6 +3,7 @@
 
 #include "BoardState.h"
 #include "Canvas.h"
+#include "ChangeMarks.h"
 #include "PixelCanvas.h"
 #include "Theme.h"
 
@@ -30,6 +31,10 @@ void PaintBoard(PixelCanvas& canvas, const BoardState& board, Theme theme);
 void PaintBoard(PixelCanvas& canvas, const BoardState& board);
 void PaintChanges(PixelCanvas& canvas, const BoardState& board, Theme theme);
 void PaintChanges(PixelCanvas& canvas, const BoardState& board);
+// The marked cells at their CurrentGrid value, then the marks cleared; call
+// after CommitNext. Painting the changes of each generation as it comes and
+// painting their marks once at the end leave the same pixels.
+void PaintMarked(PixelCanvas& canvas, const BoardState& board, ChangeMarks& marks, Theme theme = {});
 void ShowIterationCount(TextBox& box, int32_t count);
 
 }  // namespace life

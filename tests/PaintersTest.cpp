@@ -213,6 +213,40 @@ TEST_P(AtScale, PaintChangesPaintsEveryChangedCellAndNothingElse) {
     }
 }
 
+// Marks gathered over many generations and painted once leave the pixels of
+// painting each generation: cells never changed keep a stale tail's colours,
+// a cell changed and changed back is painted again, and the marks are gone
+// after the paint.
+TEST_P(AtScale, PaintMarkedLeavesThePixelsOfPaintingEveryGeneration) {
+    BoardState board = VariedBoard();
+    board.TailLength = 7;
+    ImageCanvas perGeneration(GetParam()), marked(GetParam());
+    PaintBoard(perGeneration.canvas, board);
+    PaintBoard(marked.canvas, board);
+    board.TailLength = board.PreviousTailLength = 40;  // what was painted is stale now
+
+    ChangeMarks marks;
+    uint32_t seed = 99;
+    for (int generation = 0; generation < 6; ++generation) {
+        for (int i = 0; i < 500; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const int x = static_cast<int>(seed >> 8) % GridSize, y = static_cast<int>(seed >> 20) % GridSize;
+            board.NextGrid[x][y] = static_cast<int32_t>(seed % 43);
+        }
+        // One cell changes and, a generation later, changes back.
+        board.NextGrid[3][4] = generation % 2 == 0 ? board.CurrentGrid[3][4] + 1 : board.CurrentGrid[3][4] - 1;
+        PaintChanges(perGeneration.canvas, board);
+        marks.Mark(board);
+        board.CurrentGrid = board.NextGrid;
+    }
+    PaintMarked(marked.canvas, board, marks);
+    EXPECT_EQ(marked.pixels, perGeneration.pixels);
+
+    ImageCanvas untouched(GetParam());
+    PaintMarked(untouched.canvas, board, marks);
+    EXPECT_EQ(untouched.Mismatch([](int, int) { return Untouched; }), "") << "the marks outlived their paint";
+}
+
 // The painter's pixels at each scale: a pixel of the picture is a scale ×
 // scale block of the buffer.
 void ExpectPicture(const std::vector<uint32_t>& pixels, int width, int height, int scale,

@@ -68,8 +68,10 @@ void BoardSurface::Present() {
 }
 
 void BoardSurface::PresentAtFramePace() {
-    if (sinceFrame_.elapsed() >= FrameMilliseconds) Present();
+    if (FrameDue()) Present();
 }
+
+bool BoardSurface::FrameDue() const { return sinceFrame_.elapsed() >= FrameMilliseconds; }
 
 void BoardSurface::PresentLater() {
     if (painting_) return;  // the paint under way takes the fresh board to all of the screen

@@ -35,6 +35,8 @@ public:
     void Present();
     // As Present, but at most once a display frame; the rest waits for a later call.
     void PresentAtFramePace();
+    // Whether a display frame has passed since the screen last received the image.
+    bool FrameDue() const;
     // As Present, but from the event loop; for use inside a paint event. The
     // board is taken as drawn afresh: that paint does not call onExposed.
     void PresentLater();

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -34,7 +35,32 @@ private:
     QLineEdit* edit_;
 };
 
+// At delay 0 a run marks what each generation changes and paints the marks
+// once a display frame; the counter follows at the same pace. Everything
+// else paints each generation as it comes.
+life::ChangeMarks PendingChanges;
+bool MarksPending = false;
+bool PaintingAtFramePace = false;
+
+// Input waits no longer than this for a run at delay 0.
+constexpr qint64 InputNanoseconds = 1'000'000;
+
+void ForgetMarks() {
+    PendingChanges.Clear();
+    MarksPending = false;
+}
+
 }  // namespace
+
+bool PaintEachGeneration = false;
+
+void ShowMarkedGenerations(ScreenRefresh refresh) {
+    if (MarksPending)
+        life::PaintMarked(Form1->PaintBox1->canvas(), Board, PendingChanges, Form1->Session->display().theme);
+    MarksPending = false;
+    PresentBoard(refresh);
+    ShowIterationCount(Board.IterationCount);
+}
 
 void ShowIterationCount(int32_t count) {
     EditText box(Form1->EditIterations);
@@ -42,6 +68,7 @@ void ShowIterationCount(int32_t count) {
 }
 
 void PaintBoard() {
+    ForgetMarks();
     life::PaintBoard(Form1->PaintBox1->canvas(), Board, Form1->Session->display().theme);
     PresentBoard(ScreenRefresh::Now);
 }
@@ -66,19 +93,40 @@ void ShowRestoredBoard() {
 }
 
 void StepOnce(ScreenRefresh refresh) {
+    const bool atFramePace = refresh == ScreenRefresh::AtFramePace && Board.StepDelay == 0 && !PaintEachGeneration;
+    // A generation painted at once must not be overtaken by older ones still marked.
+    if (!atFramePace && MarksPending) ShowMarkedGenerations();
+    PaintingAtFramePace = atFramePace;
     Form1->Session->advance();
-    PresentBoard(refresh);
+    PaintingAtFramePace = false;
+    if (atFramePace) {
+        // With reduced flashing a board reaches the screen a few times a second; the rest wait as marks.
+        if (Form1->PaintBox1->FrameDue() && (!Form1->Session->display().reduceFlashing || Form1->RunFlashes.Due()))
+            ShowMarkedGenerations(ScreenRefresh::AtFramePace);
+    } else {
+        PresentBoard(refresh);
+    }
     if (Board.StepDelay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(Board.StepDelay));
 }
 
 void RunLoop() {
     Form1->Session->beginRun();
+    QElapsedTimer sinceInput;
+    sinceInput.start();
     while (!Board.StopRequested) {
         StepOnce(ScreenRefresh::AtFramePace);
-        QCoreApplication::processEvents();
+        // Handling input costs more than a generation, so at delay 0 it waits
+        // up to a millisecond; Stop and the keys still answer within a frame.
+        if (PaintEachGeneration || Board.StepDelay > 0 || sinceInput.nsecsElapsed() >= InputNanoseconds) {
+            QCoreApplication::processEvents();
+            sinceInput.restart();
+        }
     }
-    // The last generations drawn between two frames still have to reach the screen.
-    if (Form1) PresentBoard(ScreenRefresh::Now);
+    // The generations marked since the last frame, and the exact count, still have to reach the screen.
+    if (Form1)
+        ShowMarkedGenerations();
+    else
+        ForgetMarks();
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -110,9 +158,17 @@ TForm1::~TForm1() {
 
 void TForm1::ConnectEvents() {
     connect(Session, &BoardSession::boardChanged, this, [] { PaintBoard(); });
-    connect(Session, &BoardSession::counterChanged, this, [](int32_t count) { ShowIterationCount(count); });
-    connect(Session, &BoardSession::generationComputed, this,
-            [this] { life::PaintChanges(PaintBox1->canvas(), Board, Session->display().theme); });
+    connect(Session, &BoardSession::counterChanged, this, [](int32_t count) {
+        if (!PaintingAtFramePace) ShowIterationCount(count);
+    });
+    connect(Session, &BoardSession::generationComputed, this, [this] {
+        if (!PaintingAtFramePace) {
+            life::PaintChanges(PaintBox1->canvas(), Board, Session->display().theme);
+            return;
+        }
+        PendingChanges.Mark(Board);
+        MarksPending = true;
+    });
     connect(Session, &BoardSession::restored, this, [] { ShowRestoredBoard(); });
     PaintBox1->onExposed = [this] { FormPaint(); };
     PaintBox1->describeCell = [](int x, int y) { return DescribeCell(Board, x, y); };
@@ -172,6 +228,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
 // whole board afresh. A repaint from here would recurse, so the screen gets
 // it from the event loop.
 void TForm1::FormPaint() {
+    ForgetMarks();
     life::PaintBoard(PaintBox1->canvas(), Board, Session->display().theme);
     PaintBox1->PresentLater();
 }
@@ -206,7 +263,11 @@ void TForm1::ButtonRandomClick() { ResetBoard(life::ResetRandom); }
 void TForm1::ButtonDeadClick() { ResetBoard(life::ResetDead); }
 void TForm1::ButtonRecallClick() { ResetBoard(life::ResetRecall); }
 
-void TForm1::TrackBarTailChange() { Session->changeTailLength(TrackBarTail->value()); }
+void TForm1::TrackBarTailChange() {
+    // Cells marked during a run are painted in the colours of the tail they changed under.
+    if (MarksPending) ShowMarkedGenerations();
+    Session->changeTailLength(TrackBarTail->value());
+}
 
 void TForm1::ActionUndoExecute() { MoveThroughHistory(&life::History::Undo); }
 void TForm1::ActionRedoExecute() { MoveThroughHistory(&life::History::Redo); }

@@ -160,6 +160,13 @@ void MouseDownOnBoard(Qt::MouseButton button, int X, int Y);
 // gave the first cell. Positions off the surface change nothing.
 void DragOnBoard(int X, int Y);
 void RunLoop();
+// The cells marked by a run at delay 0 since the last frame painted, the
+// image presented (at once, or as PresentBoard presents a run's board) and
+// the counter given the count.
+void ShowMarkedGenerations(ScreenRefresh refresh = ScreenRefresh::Now);
+// The run loop as it was before it painted at frame pace: painting and
+// handling input after every generation. Only for measuring the difference.
+extern bool PaintEachGeneration;
 // Records the board as it now stands as a change for undo.
 void RecordBoardChange(life::History::Merge merge = life::History::Merge::None);
 // Ends a run as Stop does, then moves through the history; the board, the

@@ -2,6 +2,8 @@
 #include <QElapsedTimer>
 
 #include "BoardPictures.h"
+#include "Generation.h"
+#include "Painters.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -129,5 +131,57 @@ TEST_F(WindowTest, GliderRunsAcrossTheEdgeOnScreen) {
     EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
     EXPECT_EQ(PixelOfCell(0, 5), life::White);  // came back at the left edge
 }
+
+// A run paints what its generations changed once a frame; the image must be
+// the one painting each generation leaves, stale colours included: after a
+// tail change with cells alive, the cells that never change keep the colours
+// of the old tail, and a cell that changed and changed back between two
+// frames is painted again. Run and Step share the loop's painting, so the
+// loop is driven here without the button.
+struct StaleColours {
+    int32_t tailBefore, stepsBefore, tailAfter;
+};
+
+class RunImageTest : public WindowTest, public ::testing::WithParamInterface<StaleColours> {};
+
+TEST_P(RunImageTest, MatchesPaintingEveryGeneration) {
+    const StaleColours c = GetParam();
+    form->TrackBarTail->setValue(c.tailBefore);
+    Click(form->ButtonRandom);
+    for (int i = 0; i < c.stepsBefore; ++i) form->ButtonStepClick();
+    form->TrackBarTail->setValue(c.tailAfter);
+    ASSERT_EQ(Board.TailLength, c.tailAfter);
+    ASSERT_FALSE(SurfaceShows(Board.CurrentGrid)) << "the board shows no stale colour";
+
+    life::BoardState reference = Board;
+    QImage expected = form->PaintBox1->image().copy();
+    // The loop itself: Run would hide the tail bar, and the window's repaint
+    // of the space it leaves paints the whole board afresh.
+    QTimer::singleShot(200, form.get(), [] { Board.StopRequested = true; });
+    Board.StopRequested = false;
+    RunLoop();
+    const int32_t generations = Board.IterationCount - reference.IterationCount;
+    ASSERT_GT(generations, 100) << "too few generations between frames to tell";
+    EXPECT_EQ(form->EditIterations->text(), QString::number(Board.IterationCount)) << "the counter at the stop";
+
+    life::PixelCanvas canvas(reinterpret_cast<uint32_t*>(expected.bits()), expected.width(), expected.height(),
+                             static_cast<int>(expected.bytesPerLine() / 4), form->PaintBox1->scale());
+    for (int32_t i = 0; i < generations; ++i)
+        life::AdvanceGeneration(reference, [&](const life::BoardState& b) { life::PaintChanges(canvas, b); });
+    ASSERT_EQ(reference.CurrentGrid, Board.CurrentGrid);
+    const QImage& shown = form->PaintBox1->image();
+    ASSERT_EQ(shown.size(), expected.size());
+    int wrong = 0;
+    QPoint first(-1, -1);
+    for (int py = 0; py < shown.height(); ++py)
+        for (int px = 0; px < shown.width(); ++px)
+            if (shown.pixel(px, py) != expected.pixel(px, py) && wrong++ == 0) first = QPoint(px, py);
+    EXPECT_EQ(wrong, 0) << "device pixels differ from per-generation painting, the first at (" << first.x() << ", "
+                        << first.y() << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowTest, RunImageTest,
+                         ::testing::Values(StaleColours{50, 20, 5}, StaleColours{5, 3, 100}, StaleColours{30, 10, 0},
+                                           StaleColours{100, 40, 60}));
 
 }  // namespace
