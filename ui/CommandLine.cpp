@@ -92,7 +92,9 @@ QString ReadTheme(const QCommandLineParser& parser, const QCommandLineOption& op
     if (!parser.isSet(option)) return {};
     const QString name = parser.value(option);
     const std::optional<life::ThemeId> id = life::FindTheme(name.toStdString());
-    if (!id) return QCoreApplication::translate("CommandLine", "--theme takes one of %1, not \"%2\"").arg(ThemeKeys(QStringLiteral(", ")), name);
+    if (!id)
+        return QCoreApplication::translate("CommandLine", "--theme takes one of %1, not \"%2\"")
+            .arg(ThemeKeys(QStringLiteral(", ")), name);
     theme = life::Theme::Named(*id);
     return {};
 }
@@ -103,7 +105,8 @@ QString ReadRuleOption(const QCommandLineParser& parser, const QCommandLineOptio
     if (!parser.isSet(option)) return {};
     const QByteArray text = parser.value(option).toUtf8();
     const life::RuleReading reading = life::ReadRule(std::string_view(text.constData(), text.size()));
-    if (!reading) return QCoreApplication::translate("CommandLine", "--rule: %1").arg(QString::fromStdString(reading.Reason()));
+    if (!reading)
+        return QCoreApplication::translate("CommandLine", "--rule: %1").arg(QString::fromStdString(reading.Reason()));
     rule = reading.Rule();
     return {};
 }
@@ -148,22 +151,28 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("OUT"));
     const QCommandLineOption theme(
         QStringLiteral("theme"),
-        QCoreApplication::translate("CommandLine", "The colours of the board, in the window and with --render (default classic; --themes "
-                                                   "lists them)."),
+        QCoreApplication::translate(
+            "CommandLine",
+            "The colours of the board, in the window and with --render (default classic; --themes "
+            "lists them)."),
         QStringLiteral("NAME"));
-    const QCommandLineOption themes(QStringLiteral("themes"), QCoreApplication::translate("CommandLine", "Lists the themes' names and ends."));
+    const QCommandLineOption themes(QStringLiteral("themes"),
+                                    QCoreApplication::translate("CommandLine", "Lists the themes' names and ends."));
     const QCommandLineOption reduceFlashing(
         QStringLiteral("reduce-flashing"),
-        QCoreApplication::translate("CommandLine", "At most three new boards a second during a run; with --render, each frame is "
-                                                   "shown at least 340 ms."));
+        QCoreApplication::translate("CommandLine",
+                                    "At most three new boards a second during a run; with --render, each frame is "
+                                    "shown at least 340 ms."));
     const QCommandLineOption fate(
         QStringLiteral("fate"),
-        QCoreApplication::translate("CommandLine", "Prints what FILE becomes without opening a window: the generation at which it "
-                                                   "settles and its period, or the generation at which it dies out."),
+        QCoreApplication::translate("CommandLine",
+                                    "Prints what FILE becomes without opening a window: the generation at which it "
+                                    "settles and its period, or the generation at which it dies out."),
         QStringLiteral("FILE"));
     const QCommandLineOption limit(
         QStringLiteral("limit"),
-        QCoreApplication::translate("CommandLine", "With --fate: the generations looked through for a repeat (default 10000000)."),
+        QCoreApplication::translate("CommandLine",
+                                    "With --fate: the generations looked through for a repeat (default 10000000)."),
         QStringLiteral("N"));
     const std::vector<NumberOption> numbers = {
         {{QStringLiteral("generations"),
@@ -194,12 +203,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     };
     const QCommandLineOption census(
         QStringLiteral("census"),
-        QCoreApplication::translate("CommandLine", "Prints the objects the file settles into, by apgcode and name, most frequent "
-                                                   "first, and then its fate, without opening a window."));
+        QCoreApplication::translate("CommandLine",
+                                    "Prints the objects the file settles into, by apgcode and name, most frequent "
+                                    "first, and then its fate, without opening a window."));
     const QCommandLineOption rule(
         QStringLiteral("rule"),
-        QCoreApplication::translate("CommandLine", "Runs the Life-like rule R, such as B36/S23 or a preset's name (HighLife, Day & "
-                                                   "Night, Seeds …), instead of the file's rule (default B3/S23)."),
+        QCoreApplication::translate("CommandLine",
+                                    "Runs the Life-like rule R, such as B36/S23 or a preset's name (HighLife, Day & "
+                                    "Night, Seeds …), instead of the file's rule (default B3/S23)."),
         QStringLiteral("R"));
     parser.addOption(help);
     parser.addOption(version);
@@ -282,7 +293,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         CensusRequest request;
         const QStringList files = parser.positionalArguments();
         if (files.size() != 1) {
-            refuse(QCoreApplication::translate("CommandLine", "--census reads one file, but %1 were named").arg(files.size()) +
+            refuse(QCoreApplication::translate("CommandLine", "--census reads one file, but %1 were named")
+                       .arg(files.size()) +
                    (files.isEmpty() ? QString() : QStringLiteral(": ") + files.join(QStringLiteral(", "))));
         } else {
             request.rule = result.rule;

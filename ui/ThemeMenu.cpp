@@ -6,12 +6,12 @@ namespace {
 // The themes' titles as the display library names them, for lupdate; a
 // title missing here shows in English.
 [[maybe_unused]] constexpr const char* ThemeTitles[] = {
-    QT_TRANSLATE_NOOP("ThemeMenu", "Classic"),   QT_TRANSLATE_NOOP("ThemeMenu", "Viridis"),
-    QT_TRANSLATE_NOOP("ThemeMenu", "Cividis"),   QT_TRANSLATE_NOOP("ThemeMenu", "Light"),
-    QT_TRANSLATE_NOOP("ThemeMenu", "Grey"),      QT_TRANSLATE_NOOP("ThemeMenu", "High contrast"),
-    QT_TRANSLATE_NOOP("ThemeMenu", "Fire"),      QT_TRANSLATE_NOOP("ThemeMenu", "Ocean"),
-    QT_TRANSLATE_NOOP("ThemeMenu", "Forest"),    QT_TRANSLATE_NOOP("ThemeMenu", "Amber"),
-    QT_TRANSLATE_NOOP("ThemeMenu", "Ice"),       QT_TRANSLATE_NOOP("ThemeMenu", "Paper"),
+    QT_TRANSLATE_NOOP("ThemeMenu", "Classic"), QT_TRANSLATE_NOOP("ThemeMenu", "Viridis"),
+    QT_TRANSLATE_NOOP("ThemeMenu", "Cividis"), QT_TRANSLATE_NOOP("ThemeMenu", "Light"),
+    QT_TRANSLATE_NOOP("ThemeMenu", "Grey"),    QT_TRANSLATE_NOOP("ThemeMenu", "High contrast"),
+    QT_TRANSLATE_NOOP("ThemeMenu", "Fire"),    QT_TRANSLATE_NOOP("ThemeMenu", "Ocean"),
+    QT_TRANSLATE_NOOP("ThemeMenu", "Forest"),  QT_TRANSLATE_NOOP("ThemeMenu", "Amber"),
+    QT_TRANSLATE_NOOP("ThemeMenu", "Ice"),     QT_TRANSLATE_NOOP("ThemeMenu", "Paper"),
     QT_TRANSLATE_NOOP("ThemeMenu", "Dusk"),
 };
 
