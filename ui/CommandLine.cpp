@@ -92,7 +92,9 @@ QString ReadTheme(const QCommandLineParser& parser, const QCommandLineOption& op
     if (!parser.isSet(option)) return {};
     const QString name = parser.value(option);
     const std::optional<life::ThemeId> id = life::FindTheme(name.toStdString());
-    if (!id) return QStringLiteral("--theme takes one of %1, not \"%2\"").arg(ThemeKeys(QStringLiteral(", ")), name);
+    if (!id)
+        return QCoreApplication::translate("CommandLine", "--theme takes one of %1, not \"%2\"")
+            .arg(ThemeKeys(QStringLiteral(", ")), name);
     theme = life::Theme::Named(*id);
     return {};
 }
@@ -103,7 +105,8 @@ QString ReadRuleOption(const QCommandLineParser& parser, const QCommandLineOptio
     if (!parser.isSet(option)) return {};
     const QByteArray text = parser.value(option).toUtf8();
     const life::RuleReading reading = life::ReadRule(std::string_view(text.constData(), text.size()));
-    if (!reading) return QStringLiteral("--rule: ") + QString::fromStdString(reading.Reason());
+    if (!reading)
+        return QCoreApplication::translate("CommandLine", "--rule: %1").arg(QString::fromStdString(reading.Reason()));
     rule = reading.Rule();
     return {};
 }
@@ -113,7 +116,7 @@ QString ReadFateRequest(const QCommandLineParser& parser, const QCommandLineOpti
                         const QCommandLineOption& limit, FateRequest& request) {
     request.file = QFile::encodeName(parser.value(fate)).toStdString();
     if (!parser.positionalArguments().isEmpty())
-        return QStringLiteral("--fate reads the file it names, but %1 more were named: %2")
+        return QCoreApplication::translate("CommandLine", "--fate reads the file it names, but %1 more were named: %2")
             .arg(parser.positionalArguments().size())
             .arg(parser.positionalArguments().join(QStringLiteral(", ")));
     if (parser.isSet(limit)) {
@@ -121,7 +124,7 @@ QString ReadFateRequest(const QCommandLineParser& parser, const QCommandLineOpti
         bool ok = false;
         const qlonglong value = text.trimmed() == text ? text.toLongLong(&ok) : 0;
         if (!ok || value < 1 || value > life::LastGeneration)
-            return QStringLiteral("--limit takes a whole number from 1 to %1, not \"%2\"")
+            return QCoreApplication::translate("CommandLine", "--limit takes a whole number from 1 to %1, not \"%2\"")
                 .arg(life::LastGeneration)
                 .arg(text);
         request.limit = value;
@@ -148,22 +151,28 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("OUT"));
     const QCommandLineOption theme(
         QStringLiteral("theme"),
-        QStringLiteral("The colours of the board, in the window and with --render (default classic; --themes "
-                       "lists them)."),
+        QCoreApplication::translate(
+            "CommandLine",
+            "The colours of the board, in the window and with --render (default classic; --themes "
+            "lists them)."),
         QStringLiteral("NAME"));
-    const QCommandLineOption themes(QStringLiteral("themes"), QStringLiteral("Lists the themes' names and ends."));
+    const QCommandLineOption themes(QStringLiteral("themes"),
+                                    QCoreApplication::translate("CommandLine", "Lists the themes' names and ends."));
     const QCommandLineOption reduceFlashing(
         QStringLiteral("reduce-flashing"),
-        QStringLiteral("At most three new boards a second during a run; with --render, each frame is shown at "
-                       "least 340 ms."));
+        QCoreApplication::translate("CommandLine",
+                                    "At most three new boards a second during a run; with --render, each frame is "
+                                    "shown at least 340 ms."));
     const QCommandLineOption fate(
         QStringLiteral("fate"),
-        QStringLiteral("Prints what FILE becomes without opening a window: the generation at which it settles and "
-                       "its period, or the generation at which it dies out."),
+        QCoreApplication::translate("CommandLine",
+                                    "Prints what FILE becomes without opening a window: the generation at which it "
+                                    "settles and its period, or the generation at which it dies out."),
         QStringLiteral("FILE"));
     const QCommandLineOption limit(
         QStringLiteral("limit"),
-        QStringLiteral("With --fate: the generations looked through for a repeat (default 10000000)."),
+        QCoreApplication::translate("CommandLine",
+                                    "With --fate: the generations looked through for a repeat (default 10000000)."),
         QStringLiteral("N"));
     const std::vector<NumberOption> numbers = {
         {{QStringLiteral("generations"),
@@ -194,12 +203,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     };
     const QCommandLineOption census(
         QStringLiteral("census"),
-        QStringLiteral("Prints the objects the file settles into, by apgcode and name, most frequent first, "
-                       "and then its fate, without opening a window."));
+        QCoreApplication::translate("CommandLine",
+                                    "Prints the objects the file settles into, by apgcode and name, most frequent "
+                                    "first, and then its fate, without opening a window."));
     const QCommandLineOption rule(
         QStringLiteral("rule"),
-        QStringLiteral("Runs the Life-like rule R, such as B36/S23 or a preset's name (HighLife, Day & Night, "
-                       "Seeds …), instead of the file's rule (default B3/S23)."),
+        QCoreApplication::translate("CommandLine",
+                                    "Runs the Life-like rule R, such as B36/S23 or a preset's name (HighLife, Day & "
+                                    "Night, Seeds …), instead of the file's rule (default B3/S23)."),
         QStringLiteral("R"));
     parser.addOption(help);
     parser.addOption(version);
@@ -240,7 +251,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     } else if (const QString why = ending ? QString() : ReadRuleOption(parser, rule, result.rule); !why.isEmpty()) {
         refuse(why);
     } else if (!ending && parser.isSet(fate) && parser.isSet(render)) {
-        refuse(QStringLiteral("--fate and --render cannot be used together"));
+        refuse(QCoreApplication::translate("CommandLine", "--fate and --render cannot be used together"));
     } else if (!ending && parser.isSet(fate)) {
         FateRequest request;
         request.rule = result.rule;
@@ -249,7 +260,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         else
             result.fate = request;
     } else if (!ending && parser.isSet(limit)) {
-        refuse(QStringLiteral("--limit needs --fate"));
+        refuse(QCoreApplication::translate("CommandLine", "--limit needs --fate"));
     } else if (!ending && parser.isSet(render)) {
         RenderRequest request;
         request.theme = result.theme;
@@ -282,7 +293,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         CensusRequest request;
         const QStringList files = parser.positionalArguments();
         if (files.size() != 1) {
-            refuse(QStringLiteral("--census reads one file, but %1 were named").arg(files.size()) +
+            refuse(QCoreApplication::translate("CommandLine", "--census reads one file, but %1 were named")
+                       .arg(files.size()) +
                    (files.isEmpty() ? QString() : QStringLiteral(": ") + files.join(QStringLiteral(", "))));
         } else {
             request.rule = result.rule;

@@ -14,20 +14,20 @@ QString PresetText(const life::RulePreset& preset) {
 }  // namespace
 
 QString RuleDialog::DefaultDescription() {
-    return QStringLiteral("A preset, or a Life-like rule written B…/S…, such as B36/S23, run from the next generation");
+    return tr("A preset, or a Life-like rule written B…/S…, such as B36/S23, run from the next generation");
 }
 
 RuleDialog::RuleDialog(const life::LifeRule& current, QWidget* parent)
     : QDialog(parent), given_(current), rule_(current) {
-    setWindowTitle(QStringLiteral("Rule"));
+    setWindowTitle(tr("Rule"));
     Rules = new QComboBox(this);
     Rules->setEditable(true);
     Rules->setInsertPolicy(QComboBox::NoInsert);
     for (const life::RulePreset& preset : life::RulePresets) Rules->addItem(PresetText(preset));
-    Rules->setAccessibleName(QStringLiteral("Rule"));
+    Rules->setAccessibleName(tr("Rule"));
     Rules->setToolTip(DefaultDescription());
 
-    auto* label = new QLabel(QStringLiteral("&Rule:"), this);
+    auto* label = new QLabel(tr("&Rule:"), this);
     label->setBuddy(Rules);
     Reason = new QLabel(this);
     Reason->setWordWrap(true);

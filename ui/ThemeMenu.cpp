@@ -1,15 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ThemeMenu.h"
 
+namespace {
+
+// The themes' titles as the display library names them, for lupdate; a
+// title missing here shows in English.
+[[maybe_unused]] constexpr const char* ThemeTitles[] = {
+    QT_TRANSLATE_NOOP("ThemeMenu", "Classic"), QT_TRANSLATE_NOOP("ThemeMenu", "Viridis"),
+    QT_TRANSLATE_NOOP("ThemeMenu", "Cividis"), QT_TRANSLATE_NOOP("ThemeMenu", "Light"),
+    QT_TRANSLATE_NOOP("ThemeMenu", "Grey"),    QT_TRANSLATE_NOOP("ThemeMenu", "High contrast"),
+    QT_TRANSLATE_NOOP("ThemeMenu", "Fire"),    QT_TRANSLATE_NOOP("ThemeMenu", "Ocean"),
+    QT_TRANSLATE_NOOP("ThemeMenu", "Forest"),  QT_TRANSLATE_NOOP("ThemeMenu", "Amber"),
+    QT_TRANSLATE_NOOP("ThemeMenu", "Ice"),     QT_TRANSLATE_NOOP("ThemeMenu", "Paper"),
+    QT_TRANSLATE_NOOP("ThemeMenu", "Dusk"),
+};
+
+}  // namespace
+
 ThemeMenu::ThemeMenu(QMenu* menu, std::function<life::DisplayChoice()> current,
                      std::function<void(life::DisplayChoice)> changed)
     : QObject(menu), current_(std::move(current)), changed_(std::move(changed)) {
-    Themes = menu->addMenu(QStringLiteral("Theme"));
+    Themes = menu->addMenu(tr("Theme"));
     Themes->setObjectName(QStringLiteral("ThemeMenu"));
     group_ = new QActionGroup(Themes);
     group_->setExclusive(true);
     for (const life::ThemeId id : life::AllThemes()) {
-        QAction* action = Themes->addAction(QString::fromUtf8(life::ThemeTitle(id)));
+        QAction* action = Themes->addAction(tr(life::ThemeTitle(id)));
         action->setObjectName(QStringLiteral("ActionTheme_") + QString::fromLatin1(life::ThemeKey(id)));
         action->setCheckable(true);
         action->setData(static_cast<int>(id));
@@ -20,7 +36,7 @@ ThemeMenu::ThemeMenu(QMenu* menu, std::function<life::DisplayChoice()> current,
             Choose(choice);
         });
     }
-    LiveApart = menu->addAction(QStringLiteral("Live cells apart"));
+    LiveApart = menu->addAction(tr("Live cells apart"));
     LiveApart->setObjectName(QStringLiteral("ActionLiveApart"));
     LiveApart->setCheckable(true);
     connect(LiveApart, &QAction::triggered, this, [this](bool on) {
@@ -28,7 +44,7 @@ ThemeMenu::ThemeMenu(QMenu* menu, std::function<life::DisplayChoice()> current,
         choice.theme.liveApart = on;
         Choose(choice);
     });
-    ReduceFlashing = menu->addAction(QStringLiteral("Reduce flashing"));
+    ReduceFlashing = menu->addAction(tr("Reduce flashing"));
     ReduceFlashing->setObjectName(QStringLiteral("ActionReduceFlashing"));
     ReduceFlashing->setCheckable(true);
     connect(ReduceFlashing, &QAction::triggered, this, [this](bool on) {

@@ -1,4 +1,6 @@
 // Rule…: the rule in force, chosen in a dialog and named wherever the board is described.
+#include <QCoreApplication>
+
 #include "PopulationWindow.h"
 #include "RuleText.h"
 #include "Unit1.h"
@@ -8,13 +10,13 @@ namespace {
 // " — B36/S23 (HighLife)", or nothing under Conway's Life.
 QString RuleSuffix(const life::LifeRule& rule) {
     if (rule == life::ConwayRule) return {};
-    return QStringLiteral(" — ") + QString::fromStdString(life::RuleTitle(rule));
+    return QCoreApplication::translate("TForm1", " — %1").arg(QString::fromStdString(life::RuleTitle(rule)));
 }
 
 }  // namespace
 
 void TForm1::CreateRuleAction() {
-    ActionRule = new QAction(QStringLiteral("Rule…"), this);
+    ActionRule = new QAction(tr("Rule…"), this);
     ActionRule->setObjectName(QStringLiteral("ActionRule"));
     ActionRule->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     addAction(ActionRule);
@@ -35,10 +37,10 @@ void TForm1::ActionRuleExecute() {
 
 void TForm1::ShowRule() {
     const QString suffix = RuleSuffix(Board.Rule);
-    const QString named = QStringLiteral("Rule ") + QString::fromStdString(life::RuleTitle(Board.Rule));
+    const QString named = tr("Rule %1").arg(QString::fromStdString(life::RuleTitle(Board.Rule)));
     if (windowTitle() != baseTitle_ + suffix) setWindowTitle(baseTitle_ + suffix);
     const QString description = boardDescription_ + QStringLiteral(". ") + named;
     if (PaintBox1->accessibleDescription() != description) PaintBox1->setAccessibleDescription(description);
-    Population->setWindowTitle(QStringLiteral("Population") + suffix);
-    Population->setAccessibleName(QStringLiteral("Population") + suffix);
+    Population->setWindowTitle(PopulationWindow::tr("Population") + suffix);
+    Population->setAccessibleName(PopulationWindow::tr("Population") + suffix);
 }

@@ -4,6 +4,10 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "CensusTable.h"
+#include "CommandLine.h"
+#include "PopulationWindow.h"
+#include "ThemeMenu.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -67,4 +71,26 @@ TEST_F(GermanWindow, MenuDescriptionsAndScreenReaderTextsAreGerman) {
     EXPECT_TRUE(form->ButtonRun->toolTip().startsWith(form->ButtonRun->accessibleDescription()));
     EXPECT_EQ(form->EditIterations->accessibleName(), QStringLiteral("Generationenzähler"));
     EXPECT_EQ(form->PaintBox1->accessibleName(), QStringLiteral("Spielfeld"));
+}
+
+TEST_F(GermanWindow, ThemeRuleAndCensusTextsAreGerman) {
+    EXPECT_EQ(form->DisplayMenu->Themes->title(), QStringLiteral("Farbschema"));
+    EXPECT_EQ(form->DisplayMenu->ThemeAction(life::ThemeId::Classic)->text(), QStringLiteral("Klassisch"));
+    EXPECT_EQ(form->DisplayMenu->ThemeAction(life::ThemeId::HighContrast)->text(), QStringLiteral("Hoher Kontrast"));
+    EXPECT_EQ(form->DisplayMenu->ReduceFlashing->text(), QStringLiteral("Flackern verringern"));
+    EXPECT_EQ(form->ActionRule->text(), QStringLiteral("Regel …"));
+    EXPECT_TRUE(form->PaintBox1->accessibleDescription().contains(QStringLiteral(". Regel B3/S23")))
+        << form->PaintBox1->accessibleDescription().toStdString();
+    EXPECT_EQ(form->Population->Census->horizontalHeaderItem(0)->text(), QStringLiteral("Anzahl"));
+    EXPECT_EQ(form->Population->Census->CopyAction->text(), QStringLiteral("Zählung kopieren"));
+}
+
+TEST_F(GermanWindow, NewOptionsHelpAndRefusalsAreGerman) {
+    const CommandLine help = ParseCommandLine({QStringLiteral("life"), QStringLiteral("--help")});
+    EXPECT_TRUE(help.output.contains(QStringLiteral("Listet die Namen der Farbschemata auf und endet.")))
+        << help.output.toStdString();
+    EXPECT_TRUE(help.output.contains(QStringLiteral("Mit --fate:"))) << help.output.toStdString();
+    const CommandLine refused =
+        ParseCommandLine({QStringLiteral("life"), QStringLiteral("--limit"), QStringLiteral("5")});
+    EXPECT_TRUE(refused.errors.contains(QStringLiteral("--limit braucht --fate"))) << refused.errors.toStdString();
 }

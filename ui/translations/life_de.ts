@@ -25,6 +25,37 @@
     </message>
 </context>
 <context>
+    <name>CensusTable</name>
+    <message>
+        <source>Count</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Apgcode</source>
+        <translation>Apgcode</translation>
+    </message>
+    <message>
+        <source>Census</source>
+        <translation>Objektzählung</translation>
+    </message>
+    <message>
+        <source>The objects the board settles into, most frequent first</source>
+        <translation>Die Objekte, in denen das Spielfeld zur Ruhe kommt, die häufigsten zuerst</translation>
+    </message>
+    <message>
+        <source>Copy census</source>
+        <translation>Zählung kopieren</translation>
+    </message>
+    <message>
+        <source>none: %1</source>
+        <translation>keiner: %1</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>--%1 takes a whole number from %2 to %3, not &quot;%4&quot;</source>
@@ -88,6 +119,62 @@
         <source>one file at most, but %1 were named: </source>
         <translation>höchstens eine Datei, aber %1 wurden genannt: </translation>
     </message>
+    <message>
+        <source>--theme takes one of %1, not &quot;%2&quot;</source>
+        <translation>--theme nimmt eines von %1, nicht „%2“</translation>
+    </message>
+    <message>
+        <source>--rule: %1</source>
+        <translation>--rule: %1</translation>
+    </message>
+    <message>
+        <source>--fate reads the file it names, but %1 more were named: %2</source>
+        <translation>--fate liest die eine Datei, die es nennt, aber %1 weitere wurden genannt: %2</translation>
+    </message>
+    <message>
+        <source>--limit takes a whole number from 1 to %1, not &quot;%2&quot;</source>
+        <translation>--limit nimmt eine ganze Zahl von 1 bis %1, nicht „%2“</translation>
+    </message>
+    <message>
+        <source>The colours of the board, in the window and with --render (default classic; --themes lists them).</source>
+        <translation>Die Farben des Spielfelds, im Fenster und mit --render (Vorgabe classic; --themes listet sie auf).</translation>
+    </message>
+    <message>
+        <source>Lists the themes&apos; names and ends.</source>
+        <translation>Listet die Namen der Farbschemata auf und endet.</translation>
+    </message>
+    <message>
+        <source>At most three new boards a second during a run; with --render, each frame is shown at least 340 ms.</source>
+        <translation>Höchstens drei neue Spielfelder je Sekunde während eines Laufs; mit --render wird jedes Bild mindestens 340 ms gezeigt.</translation>
+    </message>
+    <message>
+        <source>Prints what FILE becomes without opening a window: the generation at which it settles and its period, or the generation at which it dies out.</source>
+        <translation>Gibt ohne Fenster aus, was aus FILE wird: die Generation, in der es zur Ruhe kommt, und seine Periode, oder die Generation, in der es ausstirbt.</translation>
+    </message>
+    <message>
+        <source>With --fate: the generations looked through for a repeat (default 10000000).</source>
+        <translation>Mit --fate: die Generationen, die nach einer Wiederholung durchsucht werden (Vorgabe 10000000).</translation>
+    </message>
+    <message>
+        <source>Prints the objects the file settles into, by apgcode and name, most frequent first, and then its fate, without opening a window.</source>
+        <translation>Gibt ohne Fenster die Objekte aus, in denen die Datei zur Ruhe kommt, nach Apgcode und Name, die häufigsten zuerst, und danach ihr Schicksal.</translation>
+    </message>
+    <message>
+        <source>Runs the Life-like rule R, such as B36/S23 or a preset&apos;s name (HighLife, Day &amp; Night, Seeds …), instead of the file&apos;s rule (default B3/S23).</source>
+        <translation>Verwendet die Life-artige Regel R, etwa B36/S23 oder den Namen einer Voreinstellung (HighLife, Day &amp; Night, Seeds …), statt der Regel der Datei (Vorgabe B3/S23).</translation>
+    </message>
+    <message>
+        <source>--fate and --render cannot be used together</source>
+        <translation>--fate und --render können nicht zusammen verwendet werden</translation>
+    </message>
+    <message>
+        <source>--limit needs --fate</source>
+        <translation>--limit braucht --fate</translation>
+    </message>
+    <message>
+        <source>--census reads one file, but %1 were named</source>
+        <translation>--census liest eine Datei, aber %1 wurden genannt</translation>
+    </message>
 </context>
 <context>
     <name>Export</name>
@@ -140,6 +227,21 @@
     <message>
         <source>Generation %1: counting…</source>
         <translation>Generation %1: wird gezählt …</translation>
+    </message>
+</context>
+<context>
+    <name>RuleDialog</name>
+    <message>
+        <source>A preset, or a Life-like rule written B…/S…, such as B36/S23, run from the next generation</source>
+        <translation>Eine Voreinstellung oder eine Life-artige Regel in der Form B…/S…, etwa B36/S23; sie gilt ab der nächsten Generation</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Regel</translation>
+    </message>
+    <message>
+        <source>&amp;Rule:</source>
+        <translation>&amp;Regel:</translation>
     </message>
 </context>
 <context>
@@ -359,6 +461,85 @@
     <message>
         <source>Save pattern</source>
         <translation>Muster speichern</translation>
+    </message>
+    <message>
+        <source> — %1</source>
+        <translation> — %1</translation>
+    </message>
+    <message>
+        <source>Rule…</source>
+        <translation>Regel …</translation>
+    </message>
+    <message>
+        <source>Rule %1</source>
+        <translation>Regel %1</translation>
+    </message>
+</context>
+<context>
+    <name>ThemeMenu</name>
+    <message>
+        <source>Classic</source>
+        <translation>Klassisch</translation>
+    </message>
+    <message>
+        <source>Viridis</source>
+        <translation>Viridis</translation>
+    </message>
+    <message>
+        <source>Cividis</source>
+        <translation>Cividis</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Hell</translation>
+    </message>
+    <message>
+        <source>Grey</source>
+        <translation>Grau</translation>
+    </message>
+    <message>
+        <source>High contrast</source>
+        <translation>Hoher Kontrast</translation>
+    </message>
+    <message>
+        <source>Fire</source>
+        <translation>Feuer</translation>
+    </message>
+    <message>
+        <source>Ocean</source>
+        <translation>Ozean</translation>
+    </message>
+    <message>
+        <source>Forest</source>
+        <translation>Wald</translation>
+    </message>
+    <message>
+        <source>Amber</source>
+        <translation>Bernstein</translation>
+    </message>
+    <message>
+        <source>Ice</source>
+        <translation>Eis</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Papier</translation>
+    </message>
+    <message>
+        <source>Dusk</source>
+        <translation>Dämmerung</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Farbschema</translation>
+    </message>
+    <message>
+        <source>Live cells apart</source>
+        <translation>Lebende Zellen hervorheben</translation>
+    </message>
+    <message>
+        <source>Reduce flashing</source>
+        <translation>Flackern verringern</translation>
     </message>
 </context>
 </TS>
