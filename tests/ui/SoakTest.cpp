@@ -312,7 +312,16 @@ protected:
         EXPECT_EQ(form->TrackBarTail->isVisible(), !expected.running);
         EXPECT_EQ(form->Label4->isVisible(), !expected.running);
         EXPECT_EQ(Board.StopRequested, expected.stopRequested);
-        EXPECT_EQ(form->EditIterations->text(), QString::number(Board.IterationCount));
+        if (depth > 0) {
+            // A run shows its count at frame pace: a generation it has passed, the count itself once it ends.
+            bool number = false;
+            const int shown = form->EditIterations->text().toInt(&number);
+            EXPECT_TRUE(number && shown <= Board.IterationCount)
+                << "the counter shows " << form->EditIterations->text().toStdString() << " at generation "
+                << Board.IterationCount;
+        } else {
+            EXPECT_EQ(form->EditIterations->text(), QString::number(Board.IterationCount));
+        }
         EXPECT_TRUE(SameGrid(Board.MemoryGrid, expected.memory)) << "the remembered board";
         EXPECT_EQ(Board.TailLength, expected.tail);
         EXPECT_EQ(Board.StepDelay, expected.speed);
