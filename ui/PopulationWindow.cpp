@@ -95,6 +95,11 @@ PopulationWindow::PopulationWindow(BoardSession& session, std::function<void(int
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Graph, 1);
     layout->addWidget(Figures);
+    FateLine = new QLabel(this);
+    FateLine->setObjectName(QStringLiteral("PopulationFate"));
+    FateLine->setAccessibleName(tr("Fate of the board"));
+    FateLine->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    layout->addWidget(FateLine);
     Census = new CensusTable(this);
     layout->addWidget(Census, 1);
     setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -45,6 +45,8 @@ public:
 
     PopulationGraph* Graph;
     QLabel* Figures;
+    // The fate's sentence, above the census.
+    QLabel* FateLine;
     // Below the figures: the census of the board's fate, given through its
     // ShowFate once the fate is known (and with none when the board changes);
     // its Copy census is in this window's context menu.

@@ -75,6 +75,7 @@ void RunLoop() {
     Form1->Session->beginRun();
     while (!Board.StopRequested) {
         StepOnce(ScreenRefresh::AtFramePace);
+        if (SettledStopDue()) Form1->ButtonStopClick();
         QCoreApplication::processEvents();
     }
     // The last generations drawn between two frames still have to reach the screen.
@@ -99,6 +100,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CreateControls();
     CreateActions();
     CreateRuleAction();
+    CreateFateControls();
     ConnectEvents();
     setAcceptDrops(true);
 }
