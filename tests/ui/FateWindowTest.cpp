@@ -6,6 +6,7 @@
 
 #include "CensusTable.h"
 #include "Fate.h"
+#include "GoTo.h"
 #include "PopulationWindow.h"
 #include "WindowFixture.h"
 
@@ -119,6 +120,83 @@ TEST_F(FateWindowTest, WithoutStopWhenSettledARunGoesOnPastTheRepeat) {
     ASSERT_TRUE(FateFound());
     RunWhile(300, [] { Board.StopRequested = true; });
     EXPECT_GT(Board.IterationCount, 2);
+}
+
+// Generation `generation` of the line from `start`, stepped there or taken through the cycle of `fate`.
+life::BoardState Reached(life::BoardState start, int64_t generation, const std::optional<life::Fate>& fate = {}) {
+    life::AdvanceTo(start, generation, fate);
+    return start;
+}
+
+TEST_F(FateWindowTest, GoToShowsTheGenerationAsSteppingWouldAndBackWalksFromThere) {
+    form->ButtonRandomClick();
+    form->TrackBarTail->setValue(30);
+    const life::BoardState start = Board;
+    EXPECT_TRUE(form->ContextMenu->actions().contains(form->ActionGoTo));
+    EXPECT_EQ(form->ActionGoTo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
+    // Before the search has ended, and again once the fate is known.
+    for (const bool known : {false, true}) {
+        SCOPED_TRACE(known ? "fate known" : "fate not yet known");
+        if (known) ASSERT_TRUE(FateFound());
+        prompts.numbersToGoTo.push_back(3000);
+        QTest::keyClick(form.get(), Qt::Key_J, Qt::ControlModifier);
+        ASSERT_TRUE(prompts.failures.empty());
+        const life::BoardState there = Reached(start, 3000);
+        EXPECT_EQ(Board.IterationCount, 3000);
+        EXPECT_EQ(Board.CurrentGrid, there.CurrentGrid);
+        EXPECT_EQ(form->EditIterations->text().trimmed(), QStringLiteral("3000"));
+        EXPECT_TRUE(SurfaceShows(there.CurrentGrid));
+        form->ActionBackExecute();
+        EXPECT_EQ(Board.IterationCount, 2999);
+        EXPECT_EQ(Board.CurrentGrid, Reached(start, 2999).CurrentGrid);
+        // The leap is one undo step.
+        form->ActionUndoExecute();
+        EXPECT_EQ(Board.IterationCount, 0);
+        EXPECT_EQ(Board.CurrentGrid, start.CurrentGrid);
+    }
+    EXPECT_EQ(prompts.shownGenerations, (std::vector<int64_t>{0, 0}));
+}
+
+TEST_F(FateWindowTest, GoToTheCountersLimitGoesThroughTheCycle) {
+    form->ButtonRandomClick();
+    const life::BoardState start = Board;
+    ASSERT_TRUE(FateFound());
+    const life::Fate fate = *form->Session->fate();
+    form->ActionPopulationExecute();
+    form->Population->show();
+    prompts.numbersToGoTo.push_back(life::LastGeneration);
+    form->ActionGoToExecute();
+    EXPECT_EQ(Board.IterationCount, life::LastGeneration);
+    EXPECT_EQ(Board.CurrentGrid, Reached(start, life::LastGeneration, fate).CurrentGrid);
+    form->ActionBackExecute();
+    EXPECT_EQ(Board.CurrentGrid, Reached(start, life::LastGeneration - 1, fate).CurrentGrid);
+    // The Population window counts a bounded part of a segment this long, and so keeps up.
+    for (int frame = 0; frame < 3; ++frame) form->Population->Refresh();
+    EXPECT_LE(static_cast<int64_t>(form->Population->Record().Figures().size()), life::PopulationRecord::MostCounted);
+    EXPECT_EQ(form->Population->FateLine->text(), form->EditIterations->toolTip());
+}
+
+TEST_F(FateWindowTest, GoToRefusesWhatTheLineCannotReachAndChangesNothing) {
+    form->ButtonRandomClick();
+    for (int i = 0; i < 10; ++i) form->ButtonStepClick();
+    PressAt(form->PaintBox1, Qt::LeftButton, QPoint(2, 2));  // the line now begins at generation 10
+    const life::BoardState before = Board;
+    prompts.numbersToGoTo = {9, int64_t{life::LastGeneration} + 1, std::nullopt};
+    for (int i = 0; i < 3; ++i) form->ActionGoToExecute();
+    ASSERT_EQ(prompts.failures.size(), 2u);
+    for (const auto& failure : prompts.failures) EXPECT_EQ(failure.title, "Go to generation");
+    EXPECT_EQ(prompts.failures[0].reason, "Generation 9 is before the last change, at generation 10.");
+    EXPECT_EQ(prompts.failures[1].reason, "Generation 2147483648 is past the counter's limit, 2147483647.");
+    EXPECT_EQ(Board.IterationCount, 10);
+    EXPECT_EQ(Board.CurrentGrid, before.CurrentGrid);
+    EXPECT_FALSE(form->Session->history().CanRedo());
+    // Back within the line is allowed: from 20 to the change at 10.
+    for (int i = 0; i < 10; ++i) form->ButtonStepClick();
+    prompts.numbersToGoTo.push_back(10);
+    form->ActionGoToExecute();
+    EXPECT_TRUE(prompts.failures.size() == 2u);
+    EXPECT_EQ(Board.IterationCount, 10);
+    EXPECT_EQ(Board.CurrentGrid, before.CurrentGrid);
 }
 
 }  // namespace
