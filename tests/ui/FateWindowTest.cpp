@@ -122,6 +122,31 @@ TEST_F(FateWindowTest, WithoutStopWhenSettledARunGoesOnPastTheRepeat) {
     EXPECT_GT(Board.IterationCount, 2);
 }
 
+TEST_F(FateWindowTest, ThePopulationGraphMarksWhereTheBoardSettles) {
+    Draw(Tromino);  // settles at generation 1
+    ASSERT_TRUE(FateFound());
+    for (int i = 0; i < 8; ++i) form->ButtonStepClick();
+    form->ActionPopulation->setChecked(true);
+    form->ActionPopulationExecute();
+    form->Population->Refresh();
+    PopulationGraph* graph = form->Population->Graph;
+    const QImage shot = graph->grab().toImage();
+    const qreal s = shot.devicePixelRatio();
+    const life::Colour c = graph->colours.alive;
+    const QRgb alive = qRgb(life::RedOf(c), life::GreenOf(c), life::BlueOf(c));
+    // Columns mostly in the live cells' colour: the side axis, then the mark.
+    std::vector<int> heavy;
+    for (int x = 0; x < graph->width(); ++x) {
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y) n += (shot.pixel(static_cast<int>(x * s), y) & 0xFFFFFF) == (alive & 0xFFFFFF);
+        if (n > shot.height() / 4) heavy.push_back(x);
+    }
+    ASSERT_EQ(heavy.size(), 2u);
+    EXPECT_EQ(graph->GenerationAt(heavy[0]), 0);
+    EXPECT_EQ(graph->GenerationAt(heavy[1]), 1);
+    EXPECT_GT(heavy[0], 0) << "the side's scale lies left of its axis";
+}
+
 // Generation `generation` of the line from `start`, stepped there or taken through the cycle of `fate`.
 life::BoardState Reached(life::BoardState start, int64_t generation, const std::optional<life::Fate>& fate = {}) {
     life::AdvanceTo(start, generation, fate);
