@@ -32,7 +32,9 @@ BoardSession::BoardSession(life::BoardState& board, QObject* parent)
     : QObject(parent), board_(board), fate_(new FateWatch(this)) {
     history_.Start(board_);
     // A generation of a run keeps to the same line, so only these change the fate.
-    const auto restart = [this] { fate_->Restart(board_); };
+    const auto restart = [this] {
+        if (searchingFate_) fate_->Restart(board_);
+    };
     connect(this, &BoardSession::boardChanged, fate_, restart);
     connect(this, &BoardSession::restored, fate_, restart);
     connect(this, &BoardSession::historyChanged, fate_, restart);

@@ -27,6 +27,9 @@ public:
     // Whether generations are recorded in the history; off only to measure what recording costs.
     bool recording() const { return recording_; }
     void setRecording(bool on) { recording_ = on; }
+    // Whether changes start a search for the fate; off only to measure what the search costs a run.
+    bool searchingFate() const { return searchingFate_; }
+    void setSearchingFate(bool on) { searchingFate_ = on; }
 
     // Forgets the past: the board as it stands is where it begins.
     void start();
@@ -115,6 +118,7 @@ private:
     life::History history_;
     class FateWatch* fate_;
     bool recording_ = true;
+    bool searchingFate_ = true;
     life::DisplayChoice display_;
     bool generationStartsGroup_ = true;
     // The drag under way: the state its first cell took, and the pixel the
