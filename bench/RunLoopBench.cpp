@@ -28,9 +28,12 @@ protected:
     }
 };
 
-// With the Population window open or not during the same run loop.
-void RunLoop(benchmark::State& state, bool population) {
+// With the Population window open or not during the same run loop; under
+// Seeds, whose boards rarely settle, the fate search goes on through the run.
+void RunLoop(benchmark::State& state, bool population, bool seeds = false, bool searchingFate = true) {
     TForm1 form;
+    form.Session->setSearchingFate(searchingFate);
+    if (seeds) form.Session->changeRule(life::LifeRule{1u << 2, 0});
     form.show();
     if (population) {
         form.ActionPopulation->trigger();
@@ -65,7 +68,8 @@ void RunLoop(benchmark::State& state, bool population) {
     state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.SetLabel(QGuiApplication::platformName().toStdString() +
                    (form.Session->recording() ? ", history on" : ", history off") +
-                   (PaintEachGeneration ? ", painting every generation" : ""));
+                   (PaintEachGeneration ? ", painting every generation" : "") + (seeds ? ", Seeds" : "") +
+                   (searchingFate ? ", fate search on" : ", fate search off"));
 }
 
 // The second argument turns the history's recording of generations on (1) or off (0); the third picks the
@@ -93,6 +97,16 @@ BENCHMARK(BM_PopulationWindowRunLoop)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Under Seeds, the fate search off (0) and on (1) during the same run loop.
+void BM_FateSearchRunLoop(benchmark::State& state) { RunLoop(state, false, true, state.range(2) != 0); }
+BENCHMARK(BM_FateSearchRunLoop)
+    ->ArgNames({"ms", "history", "fate"})
+    ->Args({1000, 1, 0})
+    ->Args({1000, 1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

@@ -61,7 +61,7 @@ bool PopulationRecord::Update(const History& history, const BoardState&, int64_t
         Restart(history);
         --most;
     }
-    for (; most > 0 && static_cast<int64_t>(figures_.size()) < count; --most)
+    for (; most > 0 && static_cast<int64_t>(figures_.size()) < std::min(count, MostCounted); --most)
         Count(figures_.size() == 1 ? line_->Second() : line_->Next(last_));
     return changed || figures_.size() != counted;
 }

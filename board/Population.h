@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -30,8 +31,11 @@ public:
     // generations; true when anything changed. board, the history's current
     // point, is not needed.
     bool Update(const History& history, const BoardState& board, int64_t most = std::numeric_limits<int64_t>::max());
-    // Whether every generation of the segment is counted.
-    bool Complete() const { return static_cast<int64_t>(figures_.size()) == segmentSize_; }
+    // At most this many generations of a segment are counted: a leap can make
+    // one two thousand million generations long.
+    static constexpr int64_t MostCounted = int64_t{1} << 20;
+    // Whether every generation of the segment that is counted at all is counted.
+    bool Complete() const { return static_cast<int64_t>(figures_.size()) == std::min(segmentSize_, MostCounted); }
 
     // Offsets 0 … Count() - 1 of the segment, as History numbers them.
     const std::vector<PopulationFigures>& Figures() const { return figures_; }

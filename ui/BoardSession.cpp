@@ -7,6 +7,7 @@
 #include "BoardFile.h"
 #include "Clipboard.h"
 #include "Edits.h"
+#include "FateWatch.h"
 #include "Generation.h"
 #include "Reset.h"
 
@@ -27,9 +28,23 @@ bool OnSurface(int X, int Y) { return X >= 0 && Y >= 0 && X < life::BoardPixels 
 
 }  // namespace
 
-BoardSession::BoardSession(life::BoardState& board, QObject* parent) : QObject(parent), board_(board) {
+BoardSession::BoardSession(life::BoardState& board, QObject* parent)
+    : QObject(parent), board_(board), fate_(new FateWatch(this)) {
     history_.Start(board_);
+    // A generation of a run keeps to the same line, so only these change the fate.
+    const auto restart = [this] {
+        if (searchingFate_) fate_->Restart(board_);
+    };
+    connect(this, &BoardSession::boardChanged, fate_, restart);
+    connect(this, &BoardSession::restored, fate_, restart);
+    connect(this, &BoardSession::historyChanged, fate_, restart);
+    connect(this, &BoardSession::ruleChanged, fate_, restart);
+    connect(fate_, &FateWatch::fateChanged, this, &BoardSession::fateChanged);
+    connect(fate_, &FateWatch::progress, this, &BoardSession::fateProgress);
 }
+
+const std::optional<life::Fate>& BoardSession::fate() const { return fate_->Fate(); }
+const life::LifeRule& BoardSession::fateRule() const { return fate_->Rule(); }
 
 void BoardSession::start() {
     history_.Start(board_);
@@ -127,6 +142,25 @@ bool BoardSession::goToOffset(int64_t offset) {
     emit historyChanged();
     emit restored();
     return true;
+}
+
+void BoardSession::goToGeneration(int64_t generation) {
+    const int64_t from = lineStart();
+    if (generation <= board_.IterationCount) {
+        goToOffset(generation - from);
+        return;
+    }
+    // Before the search has ended, a search bounded by the way there costs no more than stepping it.
+    std::optional<life::Fate> fate = fate_->Fate();
+    if (!fate) fate = life::FindFate(board_, generation - board_.IterationCount);
+    int64_t repeatsFrom = 0, period = 0;
+    if (fate) {
+        repeatsFrom = std::max<int64_t>(0, fate->WholeBoardRepeatsFrom(board_.TailLength) - from);
+        period = fate->period;
+    }
+    history_.RecordLeap(board_, generation - from, repeatsFrom, period);
+    emit historyChanged();
+    emit restored();
 }
 
 life::FileResult BoardSession::open(const std::string& path) {

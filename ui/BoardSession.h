@@ -6,9 +6,9 @@
 #include <string>
 
 #include "BoardState.h"
+#include "Fate.h"
 #include "FileResult.h"
 #include "History.h"
-#include "FileResult.h"
 #include "LifeRule.h"
 #include "Theme.h"
 
@@ -27,6 +27,9 @@ public:
     // Whether generations are recorded in the history; off only to measure what recording costs.
     bool recording() const { return recording_; }
     void setRecording(bool on) { recording_ = on; }
+    // Whether changes start a search for the fate; off only to measure what the search costs a run.
+    bool searchingFate() const { return searchingFate_; }
+    void setSearchingFate(bool on) { searchingFate_ = on; }
 
     // Forgets the past: the board as it stands is where it begins.
     void start();
@@ -69,12 +72,24 @@ public:
     // The generation offset generations after the change that began the
     // current line, as Back and Redo reach it.
     bool goToOffset(int64_t offset);
+    // Generation `generation` of the current line as the counter shows it,
+    // from the generation of its change on, exactly as stepping there would
+    // leave the board; ahead of the board it is one undo step, through the
+    // cycle once the fate is known. The caller checks it with GoToRefusal.
+    void goToGeneration(int64_t generation);
+    // The counter at the change that began the current line.
+    int64_t lineStart() const { return board_.IterationCount - history_.GenerationsBehind(); }
 
     // A memory file or a pattern at path, or the clipboard's text, becomes
     // the memory and is recalled, with the rule it names, if any, in force,
     // all one change; on failure nothing changes.
     life::FileResult open(const std::string& path);
     life::FileResult paste();
+
+    // The fate of the board as it stood at its last change, once the search
+    // that every change starts has found it; the rule it was found under.
+    const std::optional<life::Fate>& fate() const;
+    const life::LifeRule& fateRule() const;
 
 signals:
     // The whole board is new: draw it all.
@@ -91,13 +106,19 @@ signals:
     void displayChanged();
     // The rule in force is another; also after restored and boardChanged it may be.
     void ruleChanged();
+    // The fate was found, or forgotten by a change.
+    void fateChanged();
+    // While the fate is searched for, a few times a second: generations looked ahead so far.
+    void fateProgress(qint64 generations);
 
 private:
     life::FileResult recall(const life::FileResult& loaded, const std::optional<life::LifeRule>& rule);
 
     life::BoardState& board_;
     life::History history_;
+    class FateWatch* fate_;
     bool recording_ = true;
+    bool searchingFate_ = true;
     life::DisplayChoice display_;
     bool generationStartsGroup_ = true;
     // The drag under way: the state its first cell took, and the pixel the

@@ -26,40 +26,77 @@ PopulationGraph::PopulationGraph(const life::PopulationRecord& record, QWidget* 
     setAccessibleName(tr("Population graph"));
     setAccessibleDescription(
         tr("Live cells (white), births (green) and deaths (red) for each generation Back walks through; the yellow "
-           "line is the generation on screen. Click or drag to go to a generation."));
+           "line is the generation on screen and the dashed one where the board settles. Click or drag to go to a "
+           "generation."));
     setMinimumSize(200, 100);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QRect PopulationGraph::Plot() const {
+    const int left = fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 6;
+    const int bottom = fontMetrics().height() + 4;
+    return rect().adjusted(left, 4, -8, -bottom);
+}
+
 int64_t PopulationGraph::GenerationAt(int x) const {
     const int64_t count = record_.Count();
-    if (count <= 1 || width() <= 1) return 0;
-    const int64_t offset =
-        (static_cast<int64_t>(std::clamp(x, 0, width() - 1)) * (count - 1) + (width() - 1) / 2) / (width() - 1);
+    const QRect plot = Plot();
+    if (count <= 1 || plot.width() <= 1) return 0;
+    const int64_t along = std::clamp(x, plot.left(), plot.right()) - plot.left();
+    const int64_t offset = (along * (count - 1) + (plot.width() - 1) / 2) / (plot.width() - 1);
     return std::clamp<int64_t>(offset, 0, count - 1);
+}
+
+// Generations along the bottom as the counter shows them, live cells up the side, each with its ends and middle.
+void PopulationGraph::PaintAxes(QPainter& painter, const QRect& plot, QColor colour) const {
+    painter.setPen(colour);
+    painter.drawLine(plot.bottomLeft(), plot.topLeft());
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+    const QFontMetrics metrics = fontMetrics();
+    const int top = std::max(1, record_.MostAlive());
+    for (const int value : {0, top / 2, top}) {
+        const int y = plot.bottom() - static_cast<int>(int64_t{value} * plot.height() / top);
+        painter.drawLine(plot.left() - 3, y, plot.left(), y);
+        const QString label = QString::number(value);
+        painter.drawText(QRect(0, y - metrics.height() / 2, plot.left() - 5, metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, label);
+    }
+    const int64_t last = std::max<int64_t>(0, record_.Count() - 1);
+    for (const int64_t offset : {int64_t{0}, last / 2, last}) {
+        const int x = plot.left() + static_cast<int>(last == 0 ? 0 : offset * (plot.width() - 1) / last);
+        painter.drawLine(x, plot.bottom(), x, plot.bottom() + 3);
+        const QString label = QString::number(firstGeneration + offset);
+        const int w = metrics.horizontalAdvance(label);
+        const int left = std::clamp(x - w / 2, 0, std::max(0, width() - w));
+        painter.drawText(left, plot.bottom() + 3 + metrics.ascent(), label);
+    }
 }
 
 void PopulationGraph::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const auto qcolour = [](life::Colour c) { return QColor(life::RedOf(c), life::GreenOf(c), life::BlueOf(c)); };
     painter.fillRect(rect(), qcolour(colours.background));
+    const QRect plot = Plot();
+    PaintAxes(painter, plot, qcolour(colours.alive));
     const auto& figures = record_.Figures();
-    if (figures.empty()) return;
+    if (figures.empty() || plot.width() <= 1) return;
     const int64_t count = record_.Count();
+    const int pw = plot.width();
     const double top = std::max(1, record_.MostAlive());
-    const double h = height() - 2;
+    const double h = plot.height();
+    const auto xOf = [&](int64_t offset) {
+        return plot.left() + static_cast<int>(count <= 1 ? 0 : offset * (pw - 1) / (count - 1));
+    };
     // One point a pixel column, of the generations counted so far.
     const auto counted = static_cast<int64_t>(figures.size());
-    const int columns = static_cast<int>(
-        std::min<int64_t>(width(), (counted - 1) * (width() - 1) / std::max<int64_t>(1, record_.Count() - 1) + 1));
+    const int columns =
+        static_cast<int>(std::min<int64_t>(pw, (counted - 1) * (pw - 1) / std::max<int64_t>(1, count - 1) + 1));
     std::vector<QPointF> points(std::max(columns, 1));
     const auto line = [&](auto value, QColor colour) {
         for (int x = 0; x < static_cast<int>(points.size()); ++x) {
             const int64_t g =
-                count == 1
-                    ? 0
-                    : std::min<int64_t>(counted - 1, static_cast<int64_t>(x) * (count - 1) / std::max(1, width() - 1));
-            points[x] = QPointF(x, 1 + h - h * value(figures[g]) / top);
+                count == 1 ? 0 : std::min<int64_t>(counted - 1, static_cast<int64_t>(x) * (count - 1) / (pw - 1));
+            points[x] = QPointF(plot.left() + x, plot.bottom() - h * value(figures[g]) / top);
         }
         painter.setPen(colour);
         painter.drawPolyline(points.data(), static_cast<int>(points.size()));
@@ -67,9 +104,16 @@ void PopulationGraph::paintEvent(QPaintEvent*) {
     line([](const life::PopulationFigures& f) { return f.born; }, qcolour(colours.born));
     line([](const life::PopulationFigures& f) { return f.died; }, qcolour(colours.died));
     line([](const life::PopulationFigures& f) { return f.alive; }, qcolour(colours.alive));
-    const int at = count == 1 ? 0 : static_cast<int>(record_.Current() * (width() - 1) / (count - 1));
+    if (settlesAt && *settlesAt >= firstGeneration && *settlesAt - firstGeneration < count) {
+        QPen mark(qcolour(colours.alive));
+        mark.setStyle(Qt::DashLine);
+        painter.setPen(mark);
+        const int x = xOf(*settlesAt - firstGeneration);
+        painter.drawLine(x, plot.top(), x, plot.bottom());
+    }
     painter.setPen(qcolour(colours.current));
-    painter.drawLine(at, 0, at, height());
+    const int at = xOf(record_.Current());
+    painter.drawLine(at, plot.top(), at, plot.bottom());
 }
 
 void PopulationGraph::mousePressEvent(QMouseEvent* event) {
@@ -95,6 +139,11 @@ PopulationWindow::PopulationWindow(BoardSession& session, std::function<void(int
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Graph, 1);
     layout->addWidget(Figures);
+    FateLine = new QLabel(this);
+    FateLine->setObjectName(QStringLiteral("PopulationFate"));
+    FateLine->setAccessibleName(tr("Fate of the board"));
+    FateLine->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    layout->addWidget(FateLine);
     Census = new CensusTable(this);
     layout->addWidget(Census, 1);
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -105,6 +154,10 @@ PopulationWindow::PopulationWindow(BoardSession& session, std::function<void(int
     });
     frames_.setInterval(FrameMilliseconds);
     connect(&frames_, &QTimer::timeout, this, &PopulationWindow::Refresh);
+    connect(&session_, &BoardSession::fateChanged, this, [this] {
+        Graph->settlesAt = session_.fate() ? std::optional<int64_t>(session_.fate()->start) : std::nullopt;
+        Graph->update();
+    });
 }
 
 void PopulationWindow::Refresh() {
@@ -119,6 +172,8 @@ void PopulationWindow::Refresh() {
     do changed = record_.Update(session_.history(), session_.board(), GenerationsAtATime) || changed;
     while (!record_.Complete() && clock.nsecsElapsed() < slice);
     if (!changed) return;
+    Graph->firstGeneration = session_.lineStart();
+    Graph->settlesAt = session_.fate() ? std::optional<int64_t>(session_.fate()->start) : std::nullopt;
     const auto& figures = record_.Figures();
     if (record_.Current() < static_cast<int64_t>(figures.size())) {
         const life::PopulationFigures now = figures[record_.Current()];

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "Population.h"
 #include "Theme.h"
@@ -22,6 +23,10 @@ public:
     QSize sizeHint() const override { return {420, 180}; }
     // On the board's dead colour, readable in the theme in force.
     life::GraphColours colours = life::GraphColoursOf({});
+    // The counter at offset 0, for the scale along the bottom.
+    int64_t firstGeneration = 0;
+    // Where the fate settles, as the counter shows it, marked when on the graph.
+    std::optional<int64_t> settlesAt;
 
 signals:
     void generationChosen(qint64 offset);
@@ -32,6 +37,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // The part inside the axes and their scales.
+    QRect Plot() const;
+    void PaintAxes(QPainter& painter, const QRect& plot, QColor colour) const;
+
     const life::PopulationRecord& record_;
 };
 
@@ -45,6 +54,8 @@ public:
 
     PopulationGraph* Graph;
     QLabel* Figures;
+    // The fate's sentence, above the census.
+    QLabel* FateLine;
     // Below the figures: the census of the board's fate, given through its
     // ShowFate once the fate is known (and with none when the board changes);
     // its Copy census is in this window's context menu.

@@ -6,10 +6,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 
 #include "RuleDialog.h"
+
+#include <limits>
 
 namespace {
 
@@ -65,4 +68,15 @@ std::optional<life::LifeRule> DialogPrompts::RuleToRun(const life::LifeRule& cur
     ReturnKeyboard(owner_);
     if (!accepted) return std::nullopt;
     return dialog.Rule();
+}
+
+std::optional<int64_t> DialogPrompts::NumberToGoTo(int64_t current) {
+    bool accepted = false;
+    const int number = QInputDialog::getInt(owner_, QCoreApplication::translate("TForm1", "Go to generation"),
+                                            QCoreApplication::translate("TForm1", "Generation:"),
+                                            static_cast<int>(current), 0, std::numeric_limits<int>::max(), 1,
+                                            &accepted);
+    ReturnKeyboard(owner_);
+    if (!accepted) return std::nullopt;
+    return number;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,9 @@ public:
     virtual void ShowFailure(const std::string& title, const std::string& reason) = 0;
     // The rule to run instead of current; nothing when the user cancelled.
     virtual std::optional<life::LifeRule> RuleToRun(const life::LifeRule& current) = 0;
+    // The generation Go to generation… goes to, offered first as current;
+    // nothing when the user cancelled.
+    virtual std::optional<int64_t> NumberToGoTo(int64_t current) = 0;
 };
 
 // Prompts on Qt's file dialogs and message boxes.
@@ -33,6 +37,7 @@ public:
     void ShowFailure(const std::string& title, const std::string& reason) override;
     // The Rule dialog.
     std::optional<life::LifeRule> RuleToRun(const life::LifeRule& current) override;
+    std::optional<int64_t> NumberToGoTo(int64_t current) override;
 
 private:
     QFileDialog* openDialog_;

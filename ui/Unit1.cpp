@@ -115,6 +115,7 @@ void RunLoop() {
     sinceInput.start();
     while (!Board.StopRequested) {
         StepOnce(ScreenRefresh::AtFramePace);
+        if (SettledStopDue()) Form1->ButtonStopClick();
         // Handling input costs more than a generation, so at delay 0 it waits
         // up to a millisecond; Stop and the keys still answer within a frame.
         if (PaintEachGeneration || Board.StepDelay > 0 || sinceInput.nsecsElapsed() >= InputNanoseconds) {
@@ -147,6 +148,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CreateControls();
     CreateActions();
     CreateRuleAction();
+    CreateFateControls();
     ConnectEvents();
     setAcceptDrops(true);
 }

@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "BoardSession.h"
@@ -65,6 +66,10 @@ public:
     QAction* ActionSaveAnimation;
     QAction* ActionPopulation;
     QAction* ActionRule;
+    // Ends a run at the first generation that repeats, once the fate is known.
+    QAction* ActionStopWhenSettled;
+    // Ctrl+J: any generation of the current line at once.
+    QAction* ActionGoTo;
     class PopulationWindow* Population;
     QMenu* ContextMenu;
     // Its Theme submenu, Live cells apart and Reduce flashing.
@@ -102,6 +107,7 @@ public slots:
     void ActionBackExecute();
     void ActionForwardExecute();
     void ActionRuleExecute();
+    void ActionGoToExecute();
 
     // Where the window asks for files and tells of failures; nullptr restores
     // the real dialogs. The window does not own a prompts object set here.
@@ -132,6 +138,12 @@ private:
     // description and the Population window.
     void CreateRuleAction();
     void ShowRule();
+    // The fate's sentence on the counter box and in the Population window,
+    // the census of its settled board, and Stop when settled.
+    void CreateFateControls();
+    void ShowSettling(int32_t count);
+    void ShowFate(const QString& sentence);
+    std::optional<bool> fateSettledShown_;
     QString baseTitle_, boardDescription_;
     bool shown_ = false;
     std::unique_ptr<DialogPrompts> dialogPrompts_;
@@ -167,6 +179,8 @@ void ShowMarkedGenerations(ScreenRefresh refresh = ScreenRefresh::Now);
 // The run loop as it was before it painted at frame pace: painting and
 // handling input after every generation. Only for measuring the difference.
 extern bool PaintEachGeneration;
+// A run with Stop when settled on has reached the fate's first repeat.
+bool SettledStopDue();
 // Records the board as it now stands as a change for undo.
 void RecordBoardChange(life::History::Merge merge = life::History::Merge::None);
 // Ends a run as Stop does, then moves through the history; the board, the

@@ -444,4 +444,18 @@ TEST_F(WindowTest, ControlsBesideTheBoardHaveTheirDescriptionAsTooltipAndTheBoar
     }
 }
 
+// The fate's sentence is the counter box's description, and a screen reader hears of it when the search ends.
+TEST_F(WindowTest, TheCounterBoxTellsScreenReadersTheFateWhenTheSearchEnds) {
+    form->ButtonDeadClick();
+    ASSERT_TRUE(Eventually([&] { return form->Session->fate().has_value(); }));
+    AccessibilityEvents caught;
+    for (const QPoint cell : {QPoint(50, 50), QPoint(51, 50), QPoint(50, 51)})
+        PressAt(form->PaintBox1, Qt::LeftButton, QPoint(cell.x() * 5 + 2, cell.y() * 5 + 2));
+    ASSERT_TRUE(Eventually([&] { return form->Session->fate().has_value(); }));
+    EXPECT_GE(caught.Count(form->EditIterations, QAccessible::DescriptionChanged), 1);
+    QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(form->EditIterations);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->text(QAccessible::Description), QStringLiteral("Settles at generation 1 into period 1 (4 cells)"));
+}
+
 }  // namespace

@@ -35,10 +35,16 @@ public:
         shownRules.push_back(current);
         return Next(rulesToRun, "a rule");
     }
+    std::optional<int64_t> NumberToGoTo(int64_t current) override {
+        shownGenerations.push_back(current);
+        return Next(numbersToGoTo, "a generation to go to");
+    }
 
     std::deque<std::optional<std::string>> filesToOpen, filesToSave;  // nullopt: the user cancels
     std::deque<std::optional<life::LifeRule>> rulesToRun;
     std::vector<life::LifeRule> shownRules;  // the rule each question started from
+    std::deque<std::optional<int64_t>> numbersToGoTo;
+    std::vector<int64_t> shownGenerations;  // the generation each Go to question offered
     std::vector<Failure> failures;
 
 private:

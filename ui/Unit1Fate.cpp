@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The board's fate in the window: the counter box's tooltip and description,
+// the Population window's line and census, and Stop when settled.
+#include <QAccessible>
+#include <QLabel>
+
+#include "CensusTable.h"
+#include "FateWatch.h"
+#include "GoTo.h"
+#include "PopulationWindow.h"
+#include "Unit1.h"
+
+void TForm1::CreateFateControls() {
+    ActionStopWhenSettled = new QAction(tr("Stop when settled"), this);
+    ActionStopWhenSettled->setObjectName(QStringLiteral("ActionStopWhenSettled"));
+    ActionStopWhenSettled->setCheckable(true);
+    addAction(ActionStopWhenSettled);
+    ContextMenu->insertAction(ActionPopulation, ActionStopWhenSettled);
+    ActionGoTo = new QAction(tr("Go to generation…"), this);
+    ActionGoTo->setObjectName(QStringLiteral("ActionGoTo"));
+    ActionGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    addAction(ActionGoTo);
+    ContextMenu->insertAction(ActionStopWhenSettled, ActionGoTo);
+    connect(ActionGoTo, &QAction::triggered, this, &TForm1::ActionGoToExecute);
+    connect(Session, &BoardSession::fateProgress, this, [this](qint64 generations) {
+        if (!Session->fate()) ShowFate(LookingAheadSentence(generations));
+    });
+    connect(Session, &BoardSession::fateChanged, this, [this] {
+        fateSettledShown_.reset();
+        Population->Census->ShowFate(Session->fate(), Session->fateRule());
+        if (!Session->fate()) return ShowFate(LookingAheadSentence(0));
+        ShowSettling(Board.IterationCount);
+        // Screen readers hear the description once the search has ended.
+        QAccessibleEvent event(EditIterations, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    });
+    connect(Session, &BoardSession::counterChanged, this, [this](int32_t count) { ShowSettling(count); });
+}
+
+// Only when the counter crosses the settling generation does the sentence change.
+void TForm1::ShowSettling(int32_t count) {
+    const auto& fate = Session->fate();
+    if (!fate) return;
+    const bool settled = count >= fate->start;
+    if (fateSettledShown_ == settled) return;
+    fateSettledShown_ = settled;
+    ShowFate(FateSentence(*fate, count));
+}
+
+void TForm1::ShowFate(const QString& sentence) {
+    if (EditIterations->toolTip() == sentence) return;
+    EditIterations->setToolTip(sentence);
+    EditIterations->setAccessibleDescription(sentence);
+    Population->FateLine->setText(sentence);
+}
+
+void TForm1::ActionGoToExecute() {
+    ButtonStopClick();
+    const std::optional<int64_t> generation = prompts().NumberToGoTo(Board.IterationCount);
+    if (!generation) return;
+    if (const auto refusal = life::GoToRefusal(*generation, Session->lineStart()))
+        return prompts().ShowFailure(QT_TR_NOOP("Go to generation"), *refusal);
+    Session->goToGeneration(*generation);
+}
+
+bool SettledStopDue() {
+    if (!Form1 || !Form1->ActionStopWhenSettled->isChecked()) return false;
+    const auto& fate = Form1->Session->fate();
+    return fate && Board.IterationCount == fate->start + fate->period;
+}
