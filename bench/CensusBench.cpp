@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The census of settled random boards: each of 1,000 half-alive soups is run
 // to its repeat first (not timed), then its census is timed alone, board by
 // board, and the median, 99th percentile and slowest are reported.
@@ -10,9 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -82,7 +83,8 @@ int PrintSummedCensus() {
     std::printf("%ld objects of %zu kinds in %d soups\n", objects, counts.size(), Boards);
     for (size_t i = 0; i < ranked.size() && i < 10; ++i) {
         const std::string_view name = CommonName(ranked[i].second);
-        std::printf("  %7ld  %6.2f %%  %s %s\n", -ranked[i].first, 100.0 * static_cast<double>(-ranked[i].first) / static_cast<double>(objects),
+        std::printf("  %7ld  %6.2f %%  %s %s\n", -ranked[i].first,
+                    100.0 * static_cast<double>(-ranked[i].first) / static_cast<double>(objects),
                     ranked[i].second.c_str(), name.empty() ? "-" : std::string(name).c_str());
     }
     return 0;

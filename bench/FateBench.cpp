@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fate of a board and any generation at once: the exact search over
 // 1,000 random boards (each timed on its own, for the median and the 99th
 // percentile), and Go to generation 2,147,483,647 through the cycle.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <time.h>
+#include <algorithm>
 
 #include <chrono>
 #include <vector>

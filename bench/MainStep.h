@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step as it stood before the bit-sliced engine, kept for the side-by-side
 // figures: B3/S23 only, one byte a cell.
 #pragma once
@@ -18,9 +19,9 @@ static_assert(sizeof(CellGrid) == Cells * sizeof(int32_t), "a grid's columns lie
 // What happens to a cell, as one byte whose two top bits the last pass
 // reads: bit 7 set, a new value (bit 6: alive, else the tail); bit 7 clear,
 // the cell keeps NextGrid's value (bit 6: counting down).
-constexpr int8_t BecomesAlive = -64;   // 0xC0
-constexpr int8_t Dies = -128;          // 0x80
-constexpr int8_t CountsDown = 64;      // 0x40
+constexpr int8_t BecomesAlive = -64;  // 0xC0
+constexpr int8_t Dies = -128;         // 0x80
+constexpr int8_t CountsDown = 64;     // 0x40
 constexpr int8_t Keeps = 0;
 
 // On x86-64 the same loops are built for several instruction sets, picked when

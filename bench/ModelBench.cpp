@@ -371,10 +371,9 @@ void RegisterRules() {
         scenarios.push_back(
             {names.back().c_str(), 50, [rule] { return Evolving(RandomBoard(50, Seed, rule), WarmUp); }, rule});
         const Scenario* scenario = &scenarios.back();
-        benchmark::RegisterBenchmark(("Rule/" + named.name + "/with_tails").c_str(),
-                                     [scenario](benchmark::State& state) {
-                                         TimeOverRing(state, *scenario, &ComputeNextGeneration);
-                                     })
+        benchmark::RegisterBenchmark(
+            ("Rule/" + named.name + "/with_tails").c_str(),
+            [scenario](benchmark::State& state) { TimeOverRing(state, *scenario, &ComputeNextGeneration); })
             ->UseManualTime()
             ->MinTime(0.05);
         benchmark::RegisterBenchmark(("Rule/" + named.name + "/live_cells").c_str(),
@@ -402,7 +401,8 @@ void RegisterLiveCells() {
                                 return next;
                             }});
     for (auto& [name, stepper] : steppers) {
-        benchmark::RegisterBenchmark(("LiveCells/random/" + name).c_str(), [stepper = stepper](benchmark::State& state) {
+        benchmark::RegisterBenchmark(("LiveCells/random/" + name).c_str(), [stepper =
+                                                                                stepper](benchmark::State& state) {
             TimeLiveCells(state, RandomT50().make(), stepper);
         })->UseManualTime();
     }
@@ -418,9 +418,9 @@ void RegisterAll() {
         })->UseManualTime();
     }
     for (const Scenario* scenario : {&RandomT50(), &RandomT0(), &StillLifesT50()}) {
-        for (auto [side, compute] : {std::pair{"fast", &ComputeNextGeneration},
-                                     std::pair{"main", &main_branch::ComputeNextGeneration},
-                                     std::pair{"reference", &ComputeNextGenerationReference}}) {
+        for (auto [side, compute] :
+             {std::pair{"fast", &ComputeNextGeneration}, std::pair{"main", &main_branch::ComputeNextGeneration},
+              std::pair{"reference", &ComputeNextGenerationReference}}) {
             const std::string name = std::string("Compute/") + scenario->name + "/" + side;
             benchmark::RegisterBenchmark(name.c_str(), [scenario, compute = compute](benchmark::State& state) {
                 TimeOverRing(state, *scenario, compute);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Apgcode.h"
 
 #include <algorithm>
@@ -14,9 +15,12 @@ constexpr int LongestRun = 4 + 35;  // "yz"
 void WriteEmptyColumns(std::string& code, int run) {
     while (run > 0) {
         const int now = std::min(run, LongestRun);
-        if (now == 1) code += '0';
-        else if (now == 2) code += 'w';
-        else if (now == 3) code += 'x';
+        if (now == 1)
+            code += '0';
+        else if (now == 2)
+            code += 'w';
+        else if (now == 3)
+            code += 'x';
         else {
             code += 'y';
             code += Digits[now - 4];
@@ -32,9 +36,7 @@ PlaneCell Oriented(PlaneCell c, int orientation) {
     return c;
 }
 
-bool Shorter(const std::string& a, const std::string& b) {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
+bool Shorter(const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
 
 }  // namespace
 
@@ -48,7 +50,8 @@ std::string WechslerCode(const PlaneCells& unplaced) {
     }
     const int strips = (height + StripRows - 1) / StripRows;
     std::vector<int> columns(static_cast<size_t>(strips * width), 0);
-    for (const PlaneCell& c : cells) columns[static_cast<size_t>(c.y / StripRows * width + c.x)] |= 1 << (c.y % StripRows);
+    for (const PlaneCell& c : cells)
+        columns[static_cast<size_t>(c.y / StripRows * width + c.x)] |= 1 << (c.y % StripRows);
 
     std::string code;
     for (int strip = 0; strip < strips; ++strip) {
@@ -85,12 +88,10 @@ std::string CanonicalWechsler(const std::vector<PlaneCells>& phases) {
 std::string Apgcode(ObjectKind kind, const std::vector<PlaneCells>& phases) {
     if (phases.empty()) return {};
     switch (kind) {
-    case ObjectKind::StillLife:
-        return "xs" + std::to_string(phases.front().size()) + '_' + CanonicalWechsler(phases);
-    case ObjectKind::Oscillator:
-        return "xp" + std::to_string(phases.size()) + '_' + CanonicalWechsler(phases);
-    case ObjectKind::Spaceship:
-        return "xq" + std::to_string(phases.size()) + '_' + CanonicalWechsler(phases);
+        case ObjectKind::StillLife:
+            return "xs" + std::to_string(phases.front().size()) + '_' + CanonicalWechsler(phases);
+        case ObjectKind::Oscillator: return "xp" + std::to_string(phases.size()) + '_' + CanonicalWechsler(phases);
+        case ObjectKind::Spaceship: return "xq" + std::to_string(phases.size()) + '_' + CanonicalWechsler(phases);
     }
     return {};
 }
@@ -99,10 +100,10 @@ std::optional<DecodedApgcode> DecodeApgcode(std::string_view code) {
     if (code.size() < 4 || code[0] != 'x') return std::nullopt;
     DecodedApgcode decoded;
     switch (code[1]) {
-    case 's': decoded.kind = ObjectKind::StillLife; break;
-    case 'p': decoded.kind = ObjectKind::Oscillator; break;
-    case 'q': decoded.kind = ObjectKind::Spaceship; break;
-    default: return std::nullopt;
+        case 's': decoded.kind = ObjectKind::StillLife; break;
+        case 'p': decoded.kind = ObjectKind::Oscillator; break;
+        case 'q': decoded.kind = ObjectKind::Spaceship; break;
+        default: return std::nullopt;
     }
     const size_t underscore = code.find('_');
     if (underscore == std::string_view::npos || underscore == 2) return std::nullopt;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BitStep.h"
 
 #include <cstring>
@@ -118,15 +119,19 @@ template <int L>
 template <int L>
 [[gnu::always_inline]] inline Vector<L> Before(Vector<L> earlier, Vector<L> now) {
     using Index = typename VectorOf<L>::Index;
-    if constexpr (L == 4) return __builtin_shuffle(earlier, now, Index{2, 3, 4, 5});
-    else return __builtin_shuffle(earlier, now, Index{6, 7, 8, 9, 10, 11, 12, 13});
+    if constexpr (L == 4)
+        return __builtin_shuffle(earlier, now, Index{2, 3, 4, 5});
+    else
+        return __builtin_shuffle(earlier, now, Index{6, 7, 8, 9, 10, 11, 12, 13});
 }
 
 template <int L>
 [[gnu::always_inline]] inline Vector<L> After(Vector<L> now, Vector<L> later) {
     using Index = typename VectorOf<L>::Index;
-    if constexpr (L == 4) return __builtin_shuffle(now, later, Index{2, 3, 4, 5});
-    else return __builtin_shuffle(now, later, Index{2, 3, 4, 5, 6, 7, 8, 9});
+    if constexpr (L == 4)
+        return __builtin_shuffle(now, later, Index{2, 3, 4, 5});
+    else
+        return __builtin_shuffle(now, later, Index{2, 3, 4, 5, 6, 7, 8, 9});
 }
 
 template <int L>
@@ -159,8 +164,7 @@ template <int L>
 void StepPortable(const uint64_t* words, uint64_t* next, const LifeRule& rule) { Step<4>(words, next, rule); }
 
 #if defined(__x86_64__)
-__attribute__((target("arch=x86-64-v4"))) void StepAvx512(const uint64_t* words, uint64_t* next,
-                                                          const LifeRule& rule) {
+__attribute__((target("arch=x86-64-v4"))) void StepAvx512(const uint64_t* words, uint64_t* next, const LifeRule& rule) {
     Step<8>(words, next, rule);
 }
 

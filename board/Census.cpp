@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Census.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <numeric>
 #include <optional>
 
@@ -37,8 +38,8 @@ private:
 // Every live cell of every phase, numbered phase by phase.
 struct SpaceTime {
     int period = 0;
-    std::vector<int> start;     // the first node of each phase, and one past the last
-    std::vector<uint16_t> cell; // x · N + y of each node
+    std::vector<int> start;      // the first node of each phase, and one past the last
+    std::vector<uint16_t> cell;  // x · N + y of each node
 };
 
 SpaceTime Nodes(const std::vector<LiveCells>& phases) {
@@ -194,7 +195,8 @@ AloneRun RunAlone(const std::vector<const Atom*>& atoms, int period, const LifeR
             return result;
         }
         seen.clear();
-        for (const PlaneCell& c : run->Cells()) seen.push_back(static_cast<uint16_t>(Wrap(c.x + start.left) * N + Wrap(c.y + start.top)));
+        for (const PlaneCell& c : run->Cells())
+            seen.push_back(static_cast<uint16_t>(Wrap(c.x + start.left) * N + Wrap(c.y + start.top)));
         std::sort(seen.begin(), seen.end());
         if (seen != Cells(atoms, t % period)) {
             result.reason = "does not repeat alone as it does on the board";
@@ -209,7 +211,8 @@ AloneRun RunAlone(const std::vector<const Atom*>& atoms, int period, const LifeR
         // An object that stays in place repeats its own period; where each of
         // its atoms does so on the board through the rest of the cycle, there
         // is nothing left to run.
-        if (result.period && result.heading == PlaneCell{0, 0} && RepeatsOnTheBoard(atoms, result.period, period)) break;
+        if (result.period && result.heading == PlaneCell{0, 0} && RepeatsOnTheBoard(atoms, result.period, period))
+            break;
     }
     if (!result.period) {
         result.reason = "does not repeat alone as it does on the board";
@@ -232,9 +235,9 @@ CensusObject Object(const std::vector<const Atom*>& atoms, const AloneRun& run) 
     CensusObject object;
     object.period = run.period;
     object.heading = run.heading;
-    object.kind = run.period == 1                    ? ObjectKind::StillLife
+    object.kind = run.period == 1                  ? ObjectKind::StillLife
                   : run.heading == PlaneCell{0, 0} ? ObjectKind::Oscillator
-                                                     : ObjectKind::Spaceship;
+                                                   : ObjectKind::Spaceship;
     object.code = Apgcode(object.kind, run.phases);
     for (const uint16_t c : Cells(atoms, 0)) object.cells.push_back({c / N, c % N});
     return object;
@@ -245,7 +248,10 @@ CensusObject Object(const std::vector<const Atom*>& atoms, const AloneRun& run) 
 class Splitter {
 public:
     Splitter(std::vector<const Atom*> atoms, int period, const LifeRule& rule)
-        : atoms_(std::move(atoms)), period_(period), rule_(rule), runs_(size_t{1} << atoms_.size()),
+        : atoms_(std::move(atoms)),
+          period_(period),
+          rule_(rule),
+          runs_(size_t{1} << atoms_.size()),
           split_(size_t{1} << atoms_.size(), Unknown) {}
 
     uint32_t All() const { return (uint32_t{1} << atoms_.size()) - 1; }
@@ -307,7 +313,8 @@ std::vector<const Atom*> Pointers(const std::vector<Atom>& atoms) {
     return pointers;
 }
 
-void GroupObjects(const std::vector<Atom>& atoms, int period, const LifeRule& rule, std::vector<CensusObject>& objects) {
+void GroupObjects(const std::vector<Atom>& atoms, int period, const LifeRule& rule,
+                  std::vector<CensusObject>& objects) {
     const std::vector<const Atom*> all = Pointers(atoms);
     if (all.size() > MostAtomsSplit) {
         objects.push_back(Object(all, RunAlone(all, period, rule)));

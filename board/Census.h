@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>
@@ -11,12 +12,12 @@ namespace life {
 
 // One object of a settled board, or a group of cells that could not be named.
 struct CensusObject {
-    std::string code;     // the apgcode, or "zz_<cells>" for a group without one
-    std::string reason;   // why a group has no code; empty for an object
+    std::string code;    // the apgcode, or "zz_<cells>" for a group without one
+    std::string reason;  // why a group has no code; empty for an object
     ObjectKind kind = ObjectKind::StillLife;
-    int period = 1;       // its own period, alone on the plane
-    PlaneCell heading;    // a spaceship's move over one period (y down); (0, 0) otherwise
-    PlaneCells cells;     // its live cells on the board at the settling generation, x and y 0 … 99
+    int period = 1;     // its own period, alone on the plane
+    PlaneCell heading;  // a spaceship's move over one period (y down); (0, 0) otherwise
+    PlaneCells cells;   // its live cells on the board at the settling generation, x and y 0 … 99
 
     bool Named() const { return reason.empty(); }
 };

@@ -40,7 +40,7 @@ constexpr int8_t Keeps = 0;
 
 LIFE_INSTRUCTION_SET_CLONES
 void StepBytes(const int32_t* __restrict current, int32_t* __restrict next, int32_t tail, uint32_t birth,
-          uint32_t survival) {
+               uint32_t survival) {
     const int32_t alive = tail + 1;
 
     // -1 below the alive value, 0 alive, 1 above: clamped first, so that

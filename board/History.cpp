@@ -274,7 +274,8 @@ void History::Truncate() {
     Segment& segment = *segments_.back();
     if (segment.generations == at_.generation) return;
     segment.generations = at_.generation;
-    segment.keyframes.resize(std::min(segment.keyframes.size(), static_cast<size_t>(at_.generation / KeyframeInterval)));
+    segment.keyframes.resize(
+        std::min(segment.keyframes.size(), static_cast<size_t>(at_.generation / KeyframeInterval)));
     segment.groupStarts.erase(std::upper_bound(segment.groupStarts.begin(), segment.groupStarts.end(), at_.generation),
                               segment.groupStarts.end());
     if (at_.generation == 0) segment.generationMemory = nullptr;

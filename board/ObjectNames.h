@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>
@@ -33,7 +34,7 @@ std::string Direction(PlaneCell heading);
 struct CensusLine {
     int count = 0;
     std::string code;
-    std::string name;  // empty where there is none
+    std::string name;          // empty where there is none
     std::vector<int> objects;  // their indices in the census, in board order
 };
 

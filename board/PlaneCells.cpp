@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlaneCells.h"
 
 #include <algorithm>
@@ -94,8 +95,7 @@ bool PlaneRun::Recentre() {
     const int shiftX = left - (Size - (right - left + 1)) / 2;
     const int shiftY = top - (Size - (bottom - top + 1)) / 2;
     std::array<uint64_t, Size> moved{};
-    for (int y = top; y <= bottom; ++y)
-        moved[y - shiftY] = shiftX >= 0 ? rows_[y] >> shiftX : rows_[y] << -shiftX;
+    for (int y = top; y <= bottom; ++y) moved[y - shiftY] = shiftX >= 0 ? rows_[y] >> shiftX : rows_[y] << -shiftX;
     rows_ = moved;
     originX_ += shiftX;
     originY_ += shiftY;

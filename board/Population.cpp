@@ -13,7 +13,8 @@ namespace {
 #if defined(__x86_64__)
 __attribute__((target_clones("popcnt", "default")))
 #endif
-PopulationFigures CountBits(const uint64_t* now, const uint64_t* before) {
+PopulationFigures
+CountBits(const uint64_t* now, const uint64_t* before) {
     PopulationFigures figures;
     for (int i = 0; i < LiveCells::Words; ++i) {
         figures.alive += std::popcount(now[i]);
@@ -51,8 +52,8 @@ bool PopulationRecord::Update(const History& history, const BoardState&, int64_t
     const int64_t count = behind + history.GenerationsAhead() + 1;
     // The same line gives the same boards at the same offsets, so only a
     // segment cut shorter than what was counted needs counting again.
-    const bool restart = !line_ || history.LineRevision() != lineRevision_ ||
-                         static_cast<int64_t>(figures_.size()) > count;
+    const bool restart =
+        !line_ || history.LineRevision() != lineRevision_ || static_cast<int64_t>(figures_.size()) > count;
     const bool changed = restart || current_ != behind || segmentSize_ != count;
     current_ = behind;
     segmentSize_ = count;

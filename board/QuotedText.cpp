@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "QuotedText.h"
 
 namespace life {
@@ -19,10 +20,10 @@ bool IsUtf8Character(std::string_view text, std::size_t length) {
         if ((static_cast<unsigned char>(text[i]) & 0xc0) != 0x80) return false;
     const auto lead = static_cast<unsigned char>(text[0]);
     const auto second = static_cast<unsigned char>(text[1]);
-    if (lead == 0xc2 && second < 0xa0) return false;  // a C1 control
-    if (lead == 0xe0 && second < 0xa0) return false;  // overlong
+    if (lead == 0xc2 && second < 0xa0) return false;   // a C1 control
+    if (lead == 0xe0 && second < 0xa0) return false;   // overlong
     if (lead == 0xed && second >= 0xa0) return false;  // a surrogate
-    if (lead == 0xf0 && second < 0x90) return false;  // overlong
+    if (lead == 0xf0 && second < 0x90) return false;   // overlong
     if (lead == 0xf4 && second >= 0x90) return false;  // past U+10FFFF
     return true;
 }

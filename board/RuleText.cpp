@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RuleText.h"
 
 #include <algorithm>
@@ -66,10 +67,14 @@ CountsKind ReadCountList(std::string_view digits, uint16_t& mask) {
     mask = 0;
     bool pastEight = false, letters = false;
     for (const char c : digits) {
-        if (c >= '0' && c <= '8') mask |= static_cast<uint16_t>(1u << (c - '0'));
-        else if (c == '9') pastEight = true;
-        else if (IsotropicLetters.find(c) != std::string_view::npos) letters = true;
-        else return CountsKind::Other;
+        if (c >= '0' && c <= '8')
+            mask |= static_cast<uint16_t>(1u << (c - '0'));
+        else if (c == '9')
+            pastEight = true;
+        else if (IsotropicLetters.find(c) != std::string_view::npos)
+            letters = true;
+        else
+            return CountsKind::Other;
     }
     if (letters) return IsDigit(digits.front()) ? CountsKind::Isotropic : CountsKind::Other;
     return pastEight ? CountsKind::PastEight : CountsKind::LifeLike;
@@ -237,8 +242,10 @@ RuleReading ReadRule(std::string_view text) {
 
     LifeRule rule;
     CountsKind kind = CountsKind::LifeLike;
-    if (const RulePreset* preset = PresetNamed(counts)) rule = preset->rule;
-    else kind = ReadCounts(counts, rule);
+    if (const RulePreset* preset = PresetNamed(counts))
+        rule = preset->rule;
+    else
+        kind = ReadCounts(counts, rule);
     if (kind != CountsKind::LifeLike)
         return RuleReading::Failure(read + " is not a Life-like rule (B…/S…): " + WhatItReadsAs(kind, counts));
 

@@ -82,7 +82,9 @@ void PaintBoardOn(Target target, const BoardState& board, Theme theme) {
 
 // The cells a paint of changes draws, and the value each is drawn at.
 struct NextDiffers {
-    bool Changed(const BoardState& board, int x, int y) const { return board.NextGrid[x][y] != board.CurrentGrid[x][y]; }
+    bool Changed(const BoardState& board, int x, int y) const {
+        return board.NextGrid[x][y] != board.CurrentGrid[x][y];
+    }
     int32_t Value(const BoardState& board, int x, int y) const { return board.NextGrid[x][y]; }
 };
 struct MarkedCells {
@@ -119,8 +121,7 @@ void PaintChangesOn(Target target, const BoardState& board, Theme theme) {
 
 using Painter = void (*)(ExactPixelCanvas, const BoardState&, Theme);
 
-void PaintOnPixelCanvas(PixelCanvas& canvas, const BoardState& board, Theme theme, Painter byColumns,
-                        Painter byRows) {
+void PaintOnPixelCanvas(PixelCanvas& canvas, const BoardState& board, Theme theme, Painter byColumns, Painter byRows) {
     (canvas.Scale() == 1 ? byColumns : byRows)(ExactPixelCanvas{canvas}, board, theme);
 }
 
@@ -136,9 +137,7 @@ void PaintCell(Canvas& canvas, const BoardState& board, int x, int y, int32_t va
     DrawCell(canvas, x, y, CellColour(value, board.TailLength, theme));
 }
 
-void PaintBoard(Canvas& canvas, const BoardState& board, Theme theme) {
-    PaintBoardOn(AnyCanvas{canvas}, board, theme);
-}
+void PaintBoard(Canvas& canvas, const BoardState& board, Theme theme) { PaintBoardOn(AnyCanvas{canvas}, board, theme); }
 
 void PaintChanges(Canvas& canvas, const BoardState& board, Theme theme) {
     PaintChangesOn(AnyCanvas{canvas}, board, theme);

@@ -23,8 +23,7 @@ life::FileResult BoardAnimationFile::Add(const life::BoardState& board) {
     return writer_.AddFrame(FrameOf(picture_));
 }
 
-life::FileResult WriteBoardPng(const std::string& path, const life::BoardState& board, int scale,
-                               life::Theme theme) {
+life::FileResult WriteBoardPng(const std::string& path, const life::BoardState& board, int scale, life::Theme theme) {
     life::BoardPicture picture(scale);
     picture.Paint(board, theme);
     return life::WritePngFile(path, FrameOf(picture));

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "LifeFile.h"
-#include "PosixReading.h"
 #include "MemoryFile.h"
 #include "PlaintextFile.h"
+#include "PosixReading.h"
 #include "RleFile.h"
 
 namespace life {
@@ -134,13 +134,11 @@ FileResult ParseBoardTextAs(std::string_view text, FileKind kind, int32_t aliveV
     return FileResult::Success();
 }
 
-FileResult ParseBoardText(std::string_view text, int32_t aliveValue, CellGrid& grid,
-                          std::optional<LifeRule>& rule) {
+FileResult ParseBoardText(std::string_view text, int32_t aliveValue, CellGrid& grid, std::optional<LifeRule>& rule) {
     return ParseBoardTextAs(text, DetectFileKind(text), aliveValue, grid, rule);
 }
 
-FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& grid,
-                         std::optional<LifeRule>& rule) {
+FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& grid, std::optional<LifeRule>& rule) {
     Descriptor fd;
     if (FileResult opened = OpenForReading(path, fd); !opened) return NamingFile(path, std::move(opened));
 

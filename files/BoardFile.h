@@ -46,8 +46,7 @@ FileResult ParseBoardTextAs(std::string_view text, FileKind kind, int32_t aliveV
 
 // What Paste calls: text of any kind, told by DetectFileKind and parsed by
 // ParseBoardTextAs.
-FileResult ParseBoardText(std::string_view text, int32_t aliveValue, CellGrid& grid,
-                          std::optional<LifeRule>& rule);
+FileResult ParseBoardText(std::string_view text, int32_t aliveValue, CellGrid& grid, std::optional<LifeRule>& rule);
 
 // What Open and the command line call. The file is opened once and read once:
 // as soon as its first content shows a memory file, the memory-file reader
@@ -57,7 +56,6 @@ FileResult ParseBoardText(std::string_view text, int32_t aliveValue, CellGrid& g
 // sends nothing for InputWaitSeconds is given up on. rule is set as
 // ParseBoardTextAs sets it. On failure grid and rule are untouched and the
 // reason names path.
-FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& grid,
-                         std::optional<LifeRule>& rule);
+FileResult LoadBoardFile(const std::string& path, int32_t aliveValue, CellGrid& grid, std::optional<LifeRule>& rule);
 
 }  // namespace life

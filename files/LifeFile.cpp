@@ -98,21 +98,21 @@ FileResult ReadCells(std::string_view text, Pattern& pattern, ReadLine readLine)
 FileResult ParseLife105(std::string_view text, Pattern& pattern) {
     int64_t blockLeft = 0, y = 0;
     std::optional<LifeRule> rule;
-    const FileResult read = ReadCells(text, pattern, [&](std::string_view line, uint64_t lineNumber,
-                                                         std::vector<Cell>& cells) {
-        line = WithoutTrailingBlanks(line);
-        if (!line.empty() && line.front() == '#') return ReadLife105Line(line, lineNumber, blockLeft, y, rule);
-        for (std::size_t x = 0; x < line.size(); ++x) {
-            if (line[x] == '*') {
-                cells.emplace_back(blockLeft + static_cast<int64_t>(x), y);
-            } else if (line[x] != '.') {
-                return FileResult::Failure(OnLine(lineNumber) + Quoted(line.substr(x, 1)) +
-                                           " is not a cell; rows hold only . (dead) and * (alive)");
+    const FileResult read =
+        ReadCells(text, pattern, [&](std::string_view line, uint64_t lineNumber, std::vector<Cell>& cells) {
+            line = WithoutTrailingBlanks(line);
+            if (!line.empty() && line.front() == '#') return ReadLife105Line(line, lineNumber, blockLeft, y, rule);
+            for (std::size_t x = 0; x < line.size(); ++x) {
+                if (line[x] == '*') {
+                    cells.emplace_back(blockLeft + static_cast<int64_t>(x), y);
+                } else if (line[x] != '.') {
+                    return FileResult::Failure(OnLine(lineNumber) + Quoted(line.substr(x, 1)) +
+                                               " is not a cell; rows hold only . (dead) and * (alive)");
+                }
             }
-        }
-        ++y;
-        return FileResult::Success();
-    });
+            ++y;
+            return FileResult::Success();
+        });
     if (read) pattern.rule = rule;
     return read;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PatternSupport.h"
 
 namespace life {
@@ -33,8 +34,7 @@ void Number::Add(char digit) {
 std::string Number::Text() const { return Huge() ? Quoted(digits, PatternQuoteLimit) : std::to_string(value); }
 
 FileResult TooBig(const std::string& width, const std::string& height) {
-    return FileResult::Failure("pattern is " + width + " × " + height + " cells, larger than the " +
-                               ThisBoard());
+    return FileResult::Failure("pattern is " + width + " × " + height + " cells, larger than the " + ThisBoard());
 }
 
 }  // namespace life

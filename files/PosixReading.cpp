@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PosixReading.h"
 
 #include <fcntl.h>
@@ -27,8 +28,7 @@ FileResult OpenForReading(const std::string& path, Descriptor& fd) {
     if (opened < 0) return FileResult::Failure(std::string("cannot open it: ") + std::strerror(errno));
     fd.Reset(opened);
     struct stat info {};
-    if (::fstat(opened, &info) == 0 && S_ISDIR(info.st_mode))
-        return FileResult::Failure("it is a folder, not a file");
+    if (::fstat(opened, &info) == 0 && S_ISDIR(info.st_mode)) return FileResult::Failure("it is a folder, not a file");
     return FileResult::Success();
 }
 

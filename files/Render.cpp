@@ -82,8 +82,7 @@ int RunRender(const RenderRequest& request, std::FILE* errors) {
     life::BoardState board;
     board.TailLength = board.PreviousTailLength = request.tail;
     std::optional<life::LifeRule> rule;
-    if (const life::FileResult loaded =
-            life::LoadBoardFile(request.file, board.AliveValue(), board.MemoryGrid, rule);
+    if (const life::FileResult loaded = life::LoadBoardFile(request.file, board.AliveValue(), board.MemoryGrid, rule);
         !loaded) {
         std::fprintf(errors, "life: %s\n", loaded.Reason().c_str());
         return 1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RleWriter.h"
 
 #include "AtomicFile.h"
@@ -87,8 +88,7 @@ std::string FormatRle(const CellGrid& grid, int32_t aliveValue, const LifeRule& 
         for (int c = 0; c < columns.length;) {
             const bool alive = grid[(columns.start + c) % GridSize][y] == aliveValue;
             int run = 1;
-            while (c + run < columns.length &&
-                   (grid[(columns.start + c + run) % GridSize][y] == aliveValue) == alive)
+            while (c + run < columns.length && (grid[(columns.start + c + run) % GridSize][y] == aliveValue) == alive)
                 ++run;
             c += run;
             if (!alive) {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "BoardState.h"
-#include "LifeRule.h"
 #include "FileResult.h"
+#include "LifeRule.h"
 
 namespace life {
 

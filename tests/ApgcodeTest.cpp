@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +22,8 @@ TEST_P(KnownCode, EveryPhaseInEveryOrientationGivesTheCommunitysCode) {
     for (size_t first = 0; first < period; ++first) {
         for (int orientation = 0; orientation < 8; ++orientation) {
             std::vector<PlaneCells> phases;
-            for (size_t t = 0; t < period; ++t) phases.push_back(Turned(life->phases[(first + t) % period], orientation));
+            for (size_t t = 0; t < period; ++t)
+                phases.push_back(Turned(life->phases[(first + t) % period], orientation));
             EXPECT_EQ(Apgcode(life->kind, phases), known.code) << "phase " << first << ", orientation " << orientation;
         }
     }
@@ -84,9 +86,9 @@ TEST(DecodeApgcode, ReadsBackWhatIsWritten) {
 }
 
 TEST(DecodeApgcode, RefusesWhatIsNotACode) {
-    const char* const bad[] = {"",       "xs4",      "xs4_",     "xa4_33",  "xs_33",   "xs04_33", "xs0_1",
-                               "xs4_3!", "xs4_y",    "xs4_y!",   "xs4_w",   "xs4_zz",  "zz_37",   "ov_s22",
-                               "xs-4_33", "xsq_33",  "xs4_33A", "xp2_7 "};
+    const char* const bad[] = {"",      "xs4",    "xs4_",    "xa4_33", "xs_33",   "xs04_33",
+                               "xs0_1", "xs4_3!", "xs4_y",   "xs4_y!", "xs4_w",   "xs4_zz",
+                               "zz_37", "ov_s22", "xs-4_33", "xsq_33", "xs4_33A", "xp2_7 "};
     for (const char* code : bad) EXPECT_FALSE(DecodeApgcode(code)) << '"' << code << '"';
 }
 

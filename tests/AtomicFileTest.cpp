@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -183,16 +184,16 @@ TEST_P(AtomicFileSignals, LeaveNoFileOrStayIgnored) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, AtomicFileSignals,
-    ::testing::Values(SignalCase{"HangUp", SIGHUP}, SignalCase{"Interrupt", SIGINT}, SignalCase{"Quit", SIGQUIT},
-                      SignalCase{"Terminate", SIGTERM}, SignalCase{"FileSizeLimit", SIGXFSZ},
-                      SignalCase{"BrokenPipe", SIGPIPE}, SignalCase{"Alarm", SIGALRM},
-                      SignalCase{"User1", SIGUSR1}, SignalCase{"Abort", SIGABRT},
-                      SignalCase{"CpuLimit", SIGXCPU}, SignalCase{"RealTime", SIGRTMIN + 1},
-                      SignalCase{"HangUpIgnoredAtStart", SIGHUP, true},
-                      SignalCase{"InterruptIgnoredAtStart", SIGINT, true}),
-    testing::ByCaseName);
+INSTANTIATE_TEST_SUITE_P(Signals, AtomicFileSignals,
+                         ::testing::Values(SignalCase{"HangUp", SIGHUP}, SignalCase{"Interrupt", SIGINT},
+                                           SignalCase{"Quit", SIGQUIT}, SignalCase{"Terminate", SIGTERM},
+                                           SignalCase{"FileSizeLimit", SIGXFSZ}, SignalCase{"BrokenPipe", SIGPIPE},
+                                           SignalCase{"Alarm", SIGALRM}, SignalCase{"User1", SIGUSR1},
+                                           SignalCase{"Abort", SIGABRT}, SignalCase{"CpuLimit", SIGXCPU},
+                                           SignalCase{"RealTime", SIGRTMIN + 1},
+                                           SignalCase{"HangUpIgnoredAtStart", SIGHUP, true},
+                                           SignalCase{"InterruptIgnoredAtStart", SIGINT, true}),
+                         testing::ByCaseName);
 
 }  // namespace
 }  // namespace life

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our rules against bgolly, the command-line Golly of Debian's golly package,
 // on the same 100 × 100 torus: random soups under many rules, and the pattern
 // collection golly installs.
@@ -70,8 +71,8 @@ bool SameOnTheTorus(const LiveCells& a, const LiveCells& b) {
 
 // cells run under rule for generations by bgolly on the torus the written
 // rule names.
-std::optional<LiveCells> RunInBgolly(const testing::ScratchFolder& folder, const LiveCells& cells,
-                                     const LifeRule& rule, int generations) {
+std::optional<LiveCells> RunInBgolly(const testing::ScratchFolder& folder, const LiveCells& cells, const LifeRule& rule,
+                                     int generations) {
     const std::string in = folder.Write("in.rle", FormatRle(GridOf(cells), Alive, rule));
     const std::string out = folder / "out.rle";
     std::filesystem::remove(out);
@@ -141,7 +142,8 @@ TEST(Bgolly, RunsEveryLifeLikePatternOfTheCollectionAsItDoes) {
         const LiveCells start = LiveCells::FromGrid(grid, Alive);
         const std::optional<LiveCells> theirs = RunInBgolly(folder, start, rule, 100);
         ASSERT_TRUE(theirs) << entry.path() << ": bgolly did not run it";
-        EXPECT_TRUE(SameOnTheTorus(Stepped(start, rule, 100), *theirs)) << entry.path() << " under " << RuleString(rule);
+        EXPECT_TRUE(SameOnTheTorus(Stepped(start, rule, 100), *theirs))
+            << entry.path() << " under " << RuleString(rule);
         ++compared;
     }
     std::printf("pattern collection: %d files, %d opened, %d compared with bgolly\n", files, opened, compared);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -66,7 +67,9 @@ TEST(BoardFileKind, KindComesFromTheFirstContent) {
         {"\xef\xbb\xbfx = 1, y = 1", FileKind::Rle},
         {"\xef\xbb\xbf\r\n#Life 1.06", FileKind::Life106},
         {"\xef\xbb\xbf.O", FileKind::Plaintext},
-        {"\xef\xbb\xbf" "0 0", FileKind::Memory},
+        {"\xef\xbb\xbf"
+         "0 0",
+         FileKind::Memory},
         {"\xef\xbb", FileKind::Memory},
         {" \xef\xbb\xbfx = 1, y = 1", FileKind::Memory},
         // RLE cells without their header line.
@@ -75,7 +78,9 @@ TEST(BoardFileKind, KindComesFromTheFirstContent) {
         {"b2o$2ob$bo", FileKind::Rle},
         {"3o", FileKind::Rle},
         {"$", FileKind::Rle},
-        {"\xef\xbb\xbf" "bo$2bo$3o!", FileKind::Rle},
+        {"\xef\xbb\xbf"
+         "bo$2bo$3o!",
+         FileKind::Rle},
         {"12 3o", FileKind::Memory},
         {"3 o", FileKind::Memory},
         {"bob's pattern", FileKind::Memory},
@@ -109,8 +114,8 @@ TEST(BoardFileLoad, MemoryFilesLoadAndFailExactlyAsTheMemoryReaderHasThem) {
     } cases[] = {
         {"10000 zeros", Repeat("0 ", MemoryValueCount), true},
         {"as WriteMemoryFile writes it", written, true},
-        {"garbage after the values, past the pattern size limit",
-         written + std::string(MaxPatternFileBytes, 'z'), true},
+        {"garbage after the values, past the pattern size limit", written + std::string(MaxPatternFileBytes, 'z'),
+         true},
         {"whitespace past the pattern size limit before the values",
          std::string(MaxPatternFileBytes + 10, ' ') + written, true},
         {"9999 values", Repeat("1 ", MemoryValueCount - 1), false},
@@ -173,8 +178,8 @@ TEST(BoardFileLoad, TextOfNoKindSaysWhatItIsNotBeforeTheDetail) {
     // An endless device of zero bytes, read no further than the first value.
     CellGrid grid = SentinelGrid();
     const FileResult zeros = LoadBoardFile("/dev/zero", Alive, grid, testing::IgnoredRule());
-    EXPECT_EQ(zeros.Reason(), "cannot load \"/dev/zero\": " + neither + "value 1 on line 1: \"" +
-                                  Repeat("\\x00", 20) + "...\" is not a number");
+    EXPECT_EQ(zeros.Reason(), "cannot load \"/dev/zero\": " + neither + "value 1 on line 1: \"" + Repeat("\\x00", 20) +
+                                  "...\" is not a number");
 
     // Text that starts like a saved board or a pattern keeps its reader's reason.
     for (const std::string& text : {std::string("0 0 Gosper"), std::string("-"), std::string("x = 3, y = 1\nbAo!"),
@@ -281,12 +286,14 @@ private:
 class PipeLoad {
 public:
     PipeLoad(const std::string& path, CellGrid& grid)
-        : path_(path), task_([this, &grid] {
+        : path_(path),
+          task_([this, &grid] {
               thread_ = ::pthread_self();
               started_ = true;
               return LoadBoardFile(path_, Alive, grid, testing::IgnoredRule());
           }),
-          result_(task_.get_future()), loader_(std::move(task_)) {
+          result_(task_.get_future()),
+          loader_(std::move(task_)) {
         while (!started_) std::this_thread::yield();
     }
 
@@ -304,7 +311,8 @@ public:
 
     // Whether the loader finished in time; either way the loader has ended,
     // and release has let go of whatever the test's writer holds or waits for.
-    bool Finish(std::atomic<bool>& stop, const std::function<void()>& release = [] {}) {
+    bool Finish(
+        std::atomic<bool>& stop, const std::function<void()>& release = [] {}) {
         const bool finished = result_.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
         stop = true;
         if (!finished) {
@@ -356,8 +364,7 @@ TEST(BoardFileLoad, NamedPipeIsReadOnceThroughSignals) {
         CellGrid expected;
     } cases[] = {
         {"memory file", memoryText, memoryExpected},
-        {"memory file with a flood after the values", memoryText + Repeat("12345 ", 400000),
-         memoryExpected},
+        {"memory file with a flood after the values", memoryText + Repeat("12345 ", 400000), memoryExpected},
         {"RLE", GliderRle, Centred(GliderPicture)},
         {"plaintext", GliderCells, Centred(GliderPicture)},
     };
@@ -423,8 +430,7 @@ TEST(BoardFileLoad, NamedPipeThatNothingComesThroughIsGivenUp) {
         const FileResult result = load.Result();
         EXPECT_TRUE(finished) << name << ": the loader waited for good";
         if (finished) {
-            EXPECT_EQ(result.Reason(), "cannot load \"" + path + "\": nothing came to read for 5 seconds")
-                << name;
+            EXPECT_EQ(result.Reason(), "cannot load \"" + path + "\": nothing came to read for 5 seconds") << name;
         }
         EXPECT_EQ(GridDifference(grid, SentinelGrid()), "") << name;
     }

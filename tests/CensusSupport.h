@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Objects drawn as small pictures, turned, run on the plane and placed on the
@@ -54,7 +55,7 @@ inline std::optional<PlaneLife> RunOnPlane(const PlaneCells& cells, const LifeRu
         if (!run->Step(rule)) return std::nullopt;
         if (const std::optional<PlaneCell> move = first.OffsetTo(*run)) {
             life.heading = *move;
-            life.kind = t == 1 ? ObjectKind::StillLife
+            life.kind = t == 1                     ? ObjectKind::StillLife
                         : *move == PlaneCell{0, 0} ? ObjectKind::Oscillator
                                                    : ObjectKind::Spaceship;
             return life;
@@ -66,7 +67,8 @@ inline std::optional<PlaneLife> RunOnPlane(const PlaneCells& cells, const LifeRu
 inline PlaneCells Placed(const PlaneCells& cells, int left, int top) {
     PlaneCells placed;
     for (const PlaneCell& c : cells)
-        placed.push_back({((c.x + left) % GridSize + GridSize) % GridSize, ((c.y + top) % GridSize + GridSize) % GridSize});
+        placed.push_back(
+            {((c.x + left) % GridSize + GridSize) % GridSize, ((c.y + top) % GridSize + GridSize) % GridSize});
     return placed;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,8 +61,8 @@ TEST_P(KnownObjectOnTheTorus, AnyPhaseOrientationAndPlaceIsTheOneObjectPlaced) {
                 if (!period) period = TorusPeriod(board);
                 ASSERT_GT(period, 0);
                 const std::vector<CensusObject> census = TakeCensus(board, period, ConwayRule);
-                ASSERT_EQ(census.size(), 1u) << "phase " << phase << ", orientation " << orientation << " at " << left
-                                             << ", " << top;
+                ASSERT_EQ(census.size(), 1u)
+                    << "phase " << phase << ", orientation " << orientation << " at " << left << ", " << top;
                 EXPECT_EQ(census[0].code, known.code) << "phase " << phase << ", orientation " << orientation;
                 EXPECT_EQ(census[0].period, static_cast<int>(life->phases.size()));
                 EXPECT_EQ(Sorted(census[0].cells), Sorted(placed));
@@ -113,7 +114,8 @@ TEST(Census, ObjectsFarApartAreExactlyWhatWasPlaced) {
             const std::optional<PlaneLife> life = RunOnPlane(DecodeApgcode(code)->cells);
             const PlaneCells turned =
                 Turned(life->phases[random() % life->phases.size()], static_cast<int>(random() % 8));
-            const int left = slot % 4 * 25 + static_cast<int>(random() % 3), top = slot / 4 * 25 + static_cast<int>(random() % 3);
+            const int left = slot % 4 * 25 + static_cast<int>(random() % 3),
+                      top = slot / 4 * 25 + static_cast<int>(random() % 3);
             placedCells.push_back(Sorted(Placed(turned, left, top)));
             Put(cells, placedCells.back());
             ++placed[code];
@@ -138,17 +140,15 @@ struct Neighbours {
 TEST(Census, NeighboursCountAsTheyLive) {
     const Neighbours cases[] = {
         {"two blocks one column apart are two blocks (a pseudo still life)", {"OO.OO", "OO.OO"}, {{"xs4_33", 2}}},
-        {"a block and a boat side by side are both",
-         {"OO.OO.", "OO.O.O", "....O."},
-         {{"xs4_33", 1}, {"xs5_253", 1}}},
+        {"a block and a boat side by side are both", {"OO.OO.", "OO.O.O", "....O."}, {{"xs4_33", 1}, {"xs5_253", 1}}},
         {"two blocks meeting at a corner are one beacon", {"OO..", "OO..", "..OO", "..OO"}, {{"xp2_318c", 1}}},
         {"two ships touching at a corner are one ship-tie",
          {"OO....", "O.O...", ".OO...", "...OO.", "...O.O", "....OO"},
          {{"xs12_g8o653z11", 1}}},
-        {"two tables that need each other are one object", {"O..O", "OOOO", "....", "OOOO", "O..O"}, {{"xs12_raar", 1}}},
-        {"two blinkers two apart in step keep apart",
-         {"OOO.OOO"},
-         {{"xp2_7", 2}}},
+        {"two tables that need each other are one object",
+         {"O..O", "OOOO", "....", "OOOO", "O..O"},
+         {{"xs12_raar", 1}}},
+        {"two blinkers two apart in step keep apart", {"OOO.OOO"}, {{"xp2_7", 2}}},
     };
     for (const Neighbours& c : cases) {
         LiveCells board;
@@ -242,9 +242,9 @@ TEST(Census, GroupsWithoutAPlaceOnThePlaneAreCountedWithTheirReason) {
 
 TEST(CensusNames, SpaceshipsByHeadingOscillatorsByPeriodAndOnlyUnderB3S23) {
     LiveCells board;
-    Put(board, Placed(Picture({".O.", "..O", "OOO"}), 10, 10));       // south-east
-    Put(board, Placed(Picture({"OOO", "O..", ".O."}), 60, 10));       // north-west
-    Put(board, Placed(Picture({"OOO", "O..", ".O."}), 60, 40));       // north-west
+    Put(board, Placed(Picture({".O.", "..O", "OOO"}), 10, 10));  // south-east
+    Put(board, Placed(Picture({"OOO", "O..", ".O."}), 60, 10));  // north-west
+    Put(board, Placed(Picture({"OOO", "O..", ".O."}), 60, 40));  // north-west
     Put(board, Placed(Picture({"OOO"}), 10, 80));
     const std::vector<CensusObject> census = TakeCensus(board, 400, ConwayRule);
     const std::vector<CensusLine> lines = CensusLines(census, ConwayRule);
@@ -261,7 +261,7 @@ TEST(CensusNames, SpaceshipsByHeadingOscillatorsByPeriodAndOnlyUnderB3S23) {
 
 TEST(CensusNames, Directions) {
     const std::pair<PlaneCell, const char*> headings[] = {
-        {{0, -2}, "north"}, {{0, 2}, "south"}, {{2, 0}, "east"}, {{-2, 0}, "west"},
+        {{0, -2}, "north"},      {{0, 2}, "south"},       {{2, 0}, "east"},       {{-2, 0}, "west"},
         {{1, -1}, "north-east"}, {{-1, 1}, "south-west"}, {{1, 1}, "south-east"}, {{-1, -1}, "north-west"}};
     for (const auto& [heading, direction] : headings) EXPECT_EQ(Direction(heading), direction);
 }

@@ -105,8 +105,8 @@ std::string RuleName(const LifeRule& rule) {
         kernel.step(fast);
         const std::string difference = FirstDifference(before, board.NextGrid, fast.NextGrid);
         if (!difference.empty())
-            return ::testing::AssertionFailure() << kernel.name << " under " << RuleName(before.Rule) << ": "
-                                                 << difference;
+            return ::testing::AssertionFailure()
+                   << kernel.name << " under " << RuleName(before.Rule) << ": " << difference;
     }
     return ::testing::AssertionSuccess();
 }
@@ -269,8 +269,8 @@ TEST_P(EveryRule, LiveCellsMatchTheReference) {
                 for (int y = 0; y < GridSize; ++y)
                     board.CurrentGrid[x][y] = (values.Below(oneIn) == 0) != dense ? board.AliveValue() : 0;
             for (int g = 0; g < 10; ++g) {
-                ASSERT_TRUE(SameLiveCells(board)) << "one in " << oneIn << (dense ? " dead" : " alive")
-                                                  << ", generation " << g;
+                ASSERT_TRUE(SameLiveCells(board))
+                    << "one in " << oneIn << (dense ? " dead" : " alive") << ", generation " << g;
                 ComputeNextGenerationReference(board);
                 CommitNext(board);
             }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,7 +156,8 @@ TEST_F(BgollyFates, EveryPreset) {
         BoardState sparse;
         sparse.Rule = preset.rule;
         SeedRandomWith(8);
-        for (int i = 0; i < 60; ++i) sparse.CurrentGrid[RandomBelow(GridSize)][RandomBelow(GridSize)] = sparse.AliveValue();
+        for (int i = 0; i < 60; ++i)
+            sparse.CurrentGrid[RandomBelow(GridSize)][RandomBelow(GridSize)] = sparse.AliveValue();
         sparse.NextGrid = sparse.CurrentGrid;
         Check(sparse, std::string(preset.name) + " sparse");
     }

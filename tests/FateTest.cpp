@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,26 +84,57 @@ struct KnownCase {
 
 const KnownCase KnownCases[] = {
     {"Empty", [](BoardState&) {}, 0, 1},
-    {"Block", [](BoardState& b) { Draw(b, 10, 10, {"OO", "OO"}); }, 0, 1},
-    {"BlockAcrossTheCorner", [](BoardState& b) { Draw(b, 99, 99, {"OO", "OO"}); }, 0, 1},
-    {"Beehive", [](BoardState& b) { Draw(b, 40, 40, {".OO.", "O..O", ".OO."}); }, 0, 1},
+    {"Block",
+     [](BoardState& b) {
+         Draw(b, 10, 10, {"OO", "OO"});
+     },
+     0, 1},
+    {"BlockAcrossTheCorner",
+     [](BoardState& b) {
+         Draw(b, 99, 99, {"OO", "OO"});
+     },
+     0, 1},
+    {"Beehive",
+     [](BoardState& b) {
+         Draw(b, 40, 40, {".OO.", "O..O", ".OO."});
+     },
+     0, 1},
     {"Blinker", [](BoardState& b) { Draw(b, 50, 50, {"OOO"}); }, 0, 2},
     {"Pulsar",
      [](BoardState& b) {
          Draw(b, 30, 30,
-              {"..OOO...OOO..", ".............", "O....O.O....O", "O....O.O....O", "O....O.O....O",
-               "..OOO...OOO..", ".............", "..OOO...OOO..", "O....O.O....O", "O....O.O....O",
-               "O....O.O....O", ".............", "..OOO...OOO.."});
+              {"..OOO...OOO..", ".............", "O....O.O....O", "O....O.O....O", "O....O.O....O", "..OOO...OOO..",
+               ".............", "..OOO...OOO..", "O....O.O....O", "O....O.O....O", "O....O.O....O", ".............",
+               "..OOO...OOO.."});
      },
      0, 3},
     // A pulsar's predecessor: it becomes the pulsar after one generation.
-    {"PulsarFromItsSeed", [](BoardState& b) { Draw(b, 30, 30, {"OOOOO", "O...O", "OOOOO"}); }, -1, 3},
-    {"GliderAlone", [](BoardState& b) { Draw(b, 20, 20, {".O.", "..O", "OOO"}); }, 0, 400},
-    {"LightweightSpaceshipAlone", [](BoardState& b) { Draw(b, 20, 20, {".O..O", "O....", "O...O", "OOOO."}); }, 0,
-     200},
+    {"PulsarFromItsSeed",
+     [](BoardState& b) {
+         Draw(b, 30, 30, {"OOOOO", "O...O", "OOOOO"});
+     },
+     -1, 3},
+    {"GliderAlone",
+     [](BoardState& b) {
+         Draw(b, 20, 20, {".O.", "..O", "OOO"});
+     },
+     0, 400},
+    {"LightweightSpaceshipAlone",
+     [](BoardState& b) {
+         Draw(b, 20, 20, {".O..O", "O....", "O...O", "OOOO."});
+     },
+     0, 200},
     {"DiesOutAtOnce", [](BoardState& b) { Draw(b, 5, 5, {"O"}); }, 1, 1},
-    {"DiagonalOfThreeDiesOutAfterTwo", [](BoardState& b) { Draw(b, 5, 5, {"O..", ".O.", "..O"}); }, 2, 1},
-    {"BlockFromAnL", [](BoardState& b) { Draw(b, 5, 5, {"OO", "O."}); }, 1, 1},
+    {"DiagonalOfThreeDiesOutAfterTwo",
+     [](BoardState& b) {
+         Draw(b, 5, 5, {"O..", ".O.", "..O"});
+     },
+     2, 1},
+    {"BlockFromAnL",
+     [](BoardState& b) {
+         Draw(b, 5, 5, {"OO", "O."});
+     },
+     1, 1},
 };
 
 class KnownFates : public ::testing::TestWithParam<KnownCase> {};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -6,8 +7,8 @@
 
 #include "BoardFile.h"
 #include "FileResult.h"
-#include "TextSupport.h"
 #include "TestSupport.h"
+#include "TextSupport.h"
 
 namespace life {
 namespace {
@@ -54,8 +55,7 @@ TEST(FileReason, NamesTheFileReadably) {
     for (const auto& c : cases) {
         CellGrid grid = testing::SentinelGrid();
         const FileResult result = LoadBoardFile(c.path, 51, grid, testing::IgnoredRule());
-        EXPECT_EQ(result.Reason(), "cannot load " + c.named + ": cannot open it: " + std::strerror(ENOENT))
-            << c.name;
+        EXPECT_EQ(result.Reason(), "cannot load " + c.named + ": cannot open it: " + std::strerror(ENOENT)) << c.name;
     }
 }
 

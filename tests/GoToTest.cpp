@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,8 +71,10 @@ TEST(GoTo, MatchesSteppingTailsIncluded) {
         std::vector<int64_t> targets;
         const int64_t from = c.board.IterationCount;
         for (int i = 0; i < 40; ++i) targets.push_back(from + static_cast<int64_t>(random() % (c.furthest - from + 1)));
-        for (const int64_t near : {int64_t{0}, int64_t{1}, fate->start - from, fate->WholeBoardRepeatsFrom(c.board.TailLength) - from})
-            for (int64_t d = -2; d <= 2; ++d) targets.push_back(std::clamp(from + near + d + fate->period, from, c.furthest));
+        for (const int64_t near :
+             {int64_t{0}, int64_t{1}, fate->start - from, fate->WholeBoardRepeatsFrom(c.board.TailLength) - from})
+            for (int64_t d = -2; d <= 2; ++d)
+                targets.push_back(std::clamp(from + near + d + fate->period, from, c.furthest));
         targets.push_back(c.furthest);
         std::sort(targets.begin(), targets.end());
         BoardState stepped = c.board;

@@ -44,7 +44,8 @@ public:
                 std::to_string(expected.IterationCount) + "; ";
     if (actual.TailLength != expected.TailLength || actual.PreviousTailLength != expected.PreviousTailLength)
         what += "tail " + std::to_string(actual.TailLength) + "/" + std::to_string(actual.PreviousTailLength) +
-                ", not " + std::to_string(expected.TailLength) + "/" + std::to_string(expected.PreviousTailLength) + "; ";
+                ", not " + std::to_string(expected.TailLength) + "/" + std::to_string(expected.PreviousTailLength) +
+                "; ";
     if (actual.Rule != expected.Rule) what += "rule " + RuleString(actual.Rule) + ", not " + RuleString(expected.Rule);
     if (what.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << what;
@@ -385,7 +386,6 @@ TEST(History, BackReachesTheLast100000GenerationsOfALongRun) {
     EXPECT_TRUE(SameState(board, last));
 }
 
-
 // A leap far along the line through its cycle: every generation after it is
 // the one stepping gives, whether reached by Back, by going to it, by a run
 // that goes on, or after a change made there; it is one undo step.
@@ -538,7 +538,8 @@ void Step(History& history, BoardState& board, int times) {
 TEST(PopulationRecord, AnotherLineWithTheSamePopulationsIsCountedAfresh) {
     History history;
     BoardState board;
-    for (const auto& [x, y] : {std::pair{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}) board.CurrentGrid[x][y] = board.AliveValue();
+    for (const auto& [x, y] : {std::pair{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}})
+        board.CurrentGrid[x][y] = board.AliveValue();
     board.NextGrid = board.CurrentGrid;
     history.Start(board);
     PopulationRecord record;
@@ -547,7 +548,8 @@ TEST(PopulationRecord, AnotherLineWithTheSamePopulationsIsCountedAfresh) {
     EXPECT_EQ(record.Figures().back(), (PopulationFigures{5, 2, 2}));
 
     BoardState other;
-    for (const auto& [x, y] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 2}}) other.CurrentGrid[x + 40][y + 40] = other.AliveValue();
+    for (const auto& [x, y] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 2}})
+        other.CurrentGrid[x + 40][y + 40] = other.AliveValue();
     other.NextGrid = other.CurrentGrid;
     board.CurrentGrid = board.NextGrid = other.CurrentGrid;
     board.IterationCount = 0;
@@ -637,7 +639,8 @@ TEST(History, TheBudgetCountsWhatTheHeapHolds) {
             history.Start(*board);
             c.fill(history, *board);
             const double held = heap() - before, counted = static_cast<double>(history.Bytes());
-            EXPECT_NEAR(counted / held, 1.0, 0.05) << c.name << ": " << counted << " bytes counted, " << held << " held";
+            EXPECT_NEAR(counted / held, 1.0, 0.05)
+                << c.name << ": " << counted << " bytes counted, " << held << " held";
         }
     }
 #endif

@@ -138,22 +138,21 @@ TEST_P(RenderedGif, EveryFrameIsWhatThePaintersDrawForItsGeneration) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RenderedGif,
-    ::testing::Values(RenderCase{"rle_gun", "gun.rle", samples::GunRle, 50, 120, 1, 50, 5, false},
-                      RenderCase{"life106_r_pentomino", "r.lif", samples::RPentominoLife106, 7, 60, 2, 33, 3, false},
-                      RenderCase{"memory_out_of_range", "memory.txt", OutOfRangeMemoryFile(false), 20, 40, 1, 0, 2,
-                                 false},
-                      RenderCase{"memory_more_colours_than_a_palette", "many.txt", OutOfRangeMemoryFile(true), 100,
-                                 12, 1, 100, 10, true},
-                      RenderCase{"still_board_at_tail_0", "block.cells", "OO\nOO\n", 0, 5, 3, 1000, 100, false},
-                      // In a theme, and with reduced flashing: a third of a second a frame at least.
-                      RenderCase{"gun_in_viridis_reduced_flashing", "gun.rle", samples::GunRle, 50, 40, 1, 50, 34,
-                                 false, Theme::Named(ThemeId::Viridis), true},
-                      RenderCase{"reduced_flashing_keeps_a_longer_delay", "r.lif", samples::RPentominoLife106, 7, 20,
-                                 2, 1000, 100, false, Theme::Named(ThemeId::Light), true},
-                      RenderCase{"reduced_flashing_at_the_least_delay", "block.cells", "OO\nOO\n", 3, 3, 1, 0, 34,
-                                 false, {}, true},
-                      RenderCase{"memory_out_of_range_in_fire", "memory.txt", OutOfRangeMemoryFile(false), 20, 20, 1,
-                                 0, 2, false, Theme::Named(ThemeId::Fire)}),
+    ::testing::Values(
+        RenderCase{"rle_gun", "gun.rle", samples::GunRle, 50, 120, 1, 50, 5, false},
+        RenderCase{"life106_r_pentomino", "r.lif", samples::RPentominoLife106, 7, 60, 2, 33, 3, false},
+        RenderCase{"memory_out_of_range", "memory.txt", OutOfRangeMemoryFile(false), 20, 40, 1, 0, 2, false},
+        RenderCase{"memory_more_colours_than_a_palette", "many.txt", OutOfRangeMemoryFile(true), 100, 12, 1, 100, 10,
+                   true},
+        RenderCase{"still_board_at_tail_0", "block.cells", "OO\nOO\n", 0, 5, 3, 1000, 100, false},
+        // In a theme, and with reduced flashing: a third of a second a frame at least.
+        RenderCase{"gun_in_viridis_reduced_flashing", "gun.rle", samples::GunRle, 50, 40, 1, 50, 34, false,
+                   Theme::Named(ThemeId::Viridis), true},
+        RenderCase{"reduced_flashing_keeps_a_longer_delay", "r.lif", samples::RPentominoLife106, 7, 20, 2, 1000, 100,
+                   false, Theme::Named(ThemeId::Light), true},
+        RenderCase{"reduced_flashing_at_the_least_delay", "block.cells", "OO\nOO\n", 3, 3, 1, 0, 34, false, {}, true},
+        RenderCase{"memory_out_of_range_in_fire", "memory.txt", OutOfRangeMemoryFile(false), 20, 20, 1, 0, 2, false,
+                   Theme::Named(ThemeId::Fire)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderedPng, IsWhatThePaintersDrawForTheLastGeneration) {

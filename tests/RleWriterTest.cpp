@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,7 +141,10 @@ const WrittenCase WrittenCases[] = {
     {"FadingCellsAreDead", {"fOf", "ffO", "OOO"}, 10, 20, "x = 3, y = 3, rule = B3/S23:T100,100\nbo$2bo$3o!\n"},
     {"RunsMerged", {"OOO..OOOO", "O.......O"}, 5, 5, "x = 9, y = 2, rule = B3/S23:T100,100\n3o2b4o$o7bo!\n"},
     {"DeadCellsAtARowEndDropped", {"OOOO", "O...", ".O.."}, 0, 0, "x = 4, y = 3, rule = B3/S23:T100,100\n4o$o$bo!\n"},
-    {"BlankRowsMergedIntoOneCount", {"O", ".", ".", "O", ".", "O"}, 50, 0,
+    {"BlankRowsMergedIntoOneCount",
+     {"O", ".", ".", "O", ".", "O"},
+     50,
+     0,
      "x = 1, y = 6, rule = B3/S23:T100,100\no3$o2$o!\n"},
     {"WholeRow", {std::string(GridSize, 'O')}, 0, 64, "x = 100, y = 1, rule = B3/S23:T100,100\n100o!\n"},
     {"AcrossTheRightEdge", {".O.", "..O", "OOO"}, 99, 30, "x = 3, y = 3, rule = B3/S23:T100,100\nbo$2bo$3o!\n"},
@@ -149,18 +153,30 @@ const WrittenCase WrittenCases[] = {
     {"FourCornersAreOneBlock", FourCorners, 0, 0, "x = 2, y = 2, rule = B3/S23:T100,100\n2o$2o!\n"},
     // Columns 5 and 94: 88 empty columns lie between them, only 10 beyond them,
     // but a box round the edge would move the pattern apart on a plane.
-    {"GapInsideTheBoardKeepsThePlainBox", {"O" + std::string(88, '.') + "O"}, 5, 7,
+    {"GapInsideTheBoardKeepsThePlainBox",
+     {"O" + std::string(88, '.') + "O"},
+     5,
+     7,
      "x = 90, y = 1, rule = B3/S23:T100,100\no88bo!\n"},
     {"RowGapInsideTheBoardKeepsThePlainBox", ColumnOf("O" + std::string(92, '.') + "O"), 40, 3,
      "x = 1, y = 94, rule = B3/S23:T100,100\no93$o!\n"},
     // Columns 99, 0, 1 and 40: across the edge, so the box goes round it.
-    {"BothEdgesTakeTheBoxRoundTheEdge", {"OO" + std::string(38, '.') + "O"}, 99, 0,
+    {"BothEdgesTakeTheBoxRoundTheEdge",
+     {"OO" + std::string(38, '.') + "O"},
+     99,
+     0,
      "x = 41, y = 1, rule = B3/S23:T100,100\n2o38bo!\n"},
     // Columns 20 to 22 and 71 leave 48 empty columns either side.
-    {"EqualGapsStartNearestColumnZero", {"O.O" + std::string(48, '.') + "O"}, 20, 0,
+    {"EqualGapsStartNearestColumnZero",
+     {"O.O" + std::string(48, '.') + "O"},
+     20,
+     0,
      "x = 52, y = 1, rule = B3/S23:T100,100\nobo48bo!\n"},
     // Columns 98 to 0 and 49: the two boxes, from 49 and from 98, both cross the edge.
-    {"EqualGapsBothAcrossTheEdge", {"OOO" + std::string(48, '.') + "O"}, 98, 0,
+    {"EqualGapsBothAcrossTheEdge",
+     {"OOO" + std::string(48, '.') + "O"},
+     98,
+     0,
      "x = 52, y = 1, rule = B3/S23:T100,100\no48b3o!\n"},
     // Rows 30 to 32 and 81 likewise.
     {"EqualGapsStartNearestRowZero", ColumnOf("O.O" + std::string(48, '.') + "O"), 0, 30,
@@ -169,11 +185,18 @@ const WrittenCase WrittenCases[] = {
      "x = 36, y = 9, rule = B3/S23:T100,100\n"
      "24bo$22bobo$12b2o6b2o12b2o$11bo3bo4b2o12b2o$2o8bo5bo3b2o$2o8bo3bob2o4b\n"
      "obo$10bo5bo7bo$11bo3bo$12b2o!\n"},
-    {"LineOfSeventyCharacters", {Repeat("O.", 49) + "O"}, 0, 0,
+    {"LineOfSeventyCharacters",
+     {Repeat("O.", 49) + "O"},
+     0,
+     0,
      "x = 99, y = 1, rule = B3/S23:T100,100\n" + Repeat("ob", 35) + "\n" + Repeat("ob", 14) + "o!\n"},
     {"CountsAreNeverSplitAtALineEnd", Picture(3, Repeat("OOOOOOOOOO..........", 4) + "OOOOOOOOOO"), 0, 0,
-     "x = 90, y = 3, rule = B3/S23:T100,100\n" + Repeat(Repeat("10o10b", 4) + "10o$", 2) + "10o10b10o10b\n10o10b10o10b10o!\n"},
-    {"BangMovesToTheNextLineWhenTheLineIsFull", {Repeat("O.", 34) + "OO"}, 0, 0,
+     "x = 90, y = 3, rule = B3/S23:T100,100\n" + Repeat(Repeat("10o10b", 4) + "10o$", 2) +
+         "10o10b10o10b\n10o10b10o10b10o!\n"},
+    {"BangMovesToTheNextLineWhenTheLineIsFull",
+     {Repeat("O.", 34) + "OO"},
+     0,
+     0,
      "x = 70, y = 1, rule = B3/S23:T100,100\n" + Repeat("ob", 34) + "2o\n!\n"},
 };
 
@@ -190,8 +213,7 @@ TEST_P(RleWritten, ReadsBackToTheSameLiveCellsCentred) {
     EXPECT_EQ(GridDifference(ReadBack(FormatRle(grid, Alive, ConwayRule)), CentredOnTheTorus(grid)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallBoards, RleWritten, ::testing::ValuesIn(WrittenCases),
-                         life::testing::ByCaseName);
+INSTANTIATE_TEST_SUITE_P(SmallBoards, RleWritten, ::testing::ValuesIn(WrittenCases), life::testing::ByCaseName);
 
 TEST(RleWriter, TakesTheGivenAliveValue) {
     CellGrid grid{};
@@ -232,14 +254,10 @@ struct RandomCase {
 };
 
 const RandomCase RandomCases[] = {
-    {"HalfAliveBoard", 1, 100, 100, 0.5},
-    {"SparseBoard", 2, 100, 100, 0.01},
-    {"FewCellsAnywhere", 3, 100, 100, 0.0005},
-    {"SmallDenseRegion", 4, 12, 7, 0.6},
-    {"WideFlatRegion", 5, 95, 3, 0.3},
-    {"TallThinRegion", 6, 2, 99, 0.4},
-    {"MediumRegion", 7, 40, 55, 0.2},
-    {"AnotherMediumRegion", 8, 61, 33, 0.1},
+    {"HalfAliveBoard", 1, 100, 100, 0.5},      {"SparseBoard", 2, 100, 100, 0.01},
+    {"FewCellsAnywhere", 3, 100, 100, 0.0005}, {"SmallDenseRegion", 4, 12, 7, 0.6},
+    {"WideFlatRegion", 5, 95, 3, 0.3},         {"TallThinRegion", 6, 2, 99, 0.4},
+    {"MediumRegion", 7, 40, 55, 0.2},          {"AnotherMediumRegion", 8, 61, 33, 0.1},
 };
 
 CellGrid RandomGrid(const RandomCase& c) {
@@ -251,8 +269,10 @@ CellGrid RandomGrid(const RandomCase& c) {
     for (int dx = 0; dx < c.width; ++dx)
         for (int dy = 0; dy < c.height; ++dy) {
             int32_t& cell = grid[(left + dx) % GridSize][(top + dy) % GridSize];
-            if (alive(random)) cell = Alive;
-            else if (alive(random)) cell = Alive - 1 - static_cast<int32_t>(random() % 50);
+            if (alive(random))
+                cell = Alive;
+            else if (alive(random))
+                cell = Alive - 1 - static_cast<int32_t>(random() % 50);
         }
     return grid;
 }
@@ -274,8 +294,7 @@ TEST_P(RleWrittenAtRandom, FillsLinesOfAtMostSeventyCharactersWithWholeRuns) {
         const std::string& line = lines[i];
         ASSERT_FALSE(line.empty()) << "line " << i + 1;
         EXPECT_LE(line.size(), 70u) << "line " << i + 1;
-        EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(line.back())) || line.back() == '$' ||
-                    line.back() == '!')
+        EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(line.back())) || line.back() == '$' || line.back() == '!')
             << "line " << i + 1 << " ends inside a run: " << line;
         if (i + 1 < lines.size()) {
             const std::string& next = lines[i + 1];
@@ -286,8 +305,7 @@ TEST_P(RleWrittenAtRandom, FillsLinesOfAtMostSeventyCharactersWithWholeRuns) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, RleWrittenAtRandom, ::testing::ValuesIn(RandomCases),
-                         life::testing::ByCaseName);
+INSTANTIATE_TEST_SUITE_P(Boards, RleWrittenAtRandom, ::testing::ValuesIn(RandomCases), life::testing::ByCaseName);
 
 // --- What another Life program runs ----------------------------------------------
 
@@ -331,10 +349,11 @@ TEST(RleWriterWithBgolly, CopiedBoardsRunToTheSameCellsOnItsTorus) {
         BoardState board;
         board.TailLength = Alive - 1;
         board.CurrentGrid = board.NextGrid = RandomGrid(c);
-        const std::string in = folder.Write(std::string(c.name) + ".rle", FormatRle(board.CurrentGrid, Alive, ConwayRule));
+        const std::string in =
+            folder.Write(std::string(c.name) + ".rle", FormatRle(board.CurrentGrid, Alive, ConwayRule));
         const std::string out = folder / (std::string(c.name) + "-out.rle");
-        const std::string command = "bgolly -m " + std::to_string(Generations) + " -o '" + out + "' '" + in +
-                                    "' >/dev/null 2>&1";
+        const std::string command =
+            "bgolly -m " + std::to_string(Generations) + " -o '" + out + "' '" + in + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         for (int i = 0; i < Generations; ++i) {
             ComputeNextGeneration(board);

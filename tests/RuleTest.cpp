@@ -217,8 +217,7 @@ TEST(ComputeNextGeneration, EveryNeighbourCountFollowsTheRule) {
                     step(after);
                     EXPECT_EQ(after.NextGrid[50][50], lives ? outcomes.first : outcomes.second)
                         << "birth mask " << rule.Birth << ", survival mask " << rule.Survival << ", value " << value
-                        << ", " << n << " live neighbours"
-                        << (step == &ComputeNextGeneration ? "" : ", reference");
+                        << ", " << n << " live neighbours" << (step == &ComputeNextGeneration ? "" : ", reference");
                 }
             }
         }

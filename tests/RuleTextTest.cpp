@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,15 +130,17 @@ TEST(RuleText, RefusesEveryOtherKindSayingWhatItReadsAs) {
              "it is a MAP rule, which gives every arrangement of the neighbours its own outcome; here only how "
              "many are alive counts"},
         {"a count of nine", "B39/S23",
-         "rule \"B39/S23\"" + notLifeLike + "9 is no number of neighbours; a cell has eight, so the counts run from 0 "
-                                            "to 8"},
+         "rule \"B39/S23\"" + notLifeLike +
+             "9 is no number of neighbours; a cell has eight, so the counts run from 0 "
+             "to 8"},
         {"empty", "  ", "rule \"\"" + notLifeLike + "it is empty"},
         {"births alone", "B234", "rule \"B234\"" + notLifeLike + neither},
         {"births without their letter", "3s23", "rule \"3s23\"" + notLifeLike + neither},
         {"two birth parts", "b3b3", "rule \"b3b3\"" + notLifeLike + neither},
         {"an unknown name", "Conway", "rule \"Conway\"" + notLifeLike + neither},
         {"a trailing slash", "23/3/", "rule \"23/3/\"" + notLifeLike + neither},
-        {"Larger than Life", "R2,C0,M1,S34..58,B34..45,NM", "rule \"R2,C0,M1,S34..58,B34..45...\"" + notLifeLike + neither},
+        {"Larger than Life", "R2,C0,M1,S34..58,B34..45,NM",
+         "rule \"R2,C0,M1,S34..58,B34..45...\"" + notLifeLike + neither},
         {"a control byte", "B3/S2\x01", "rule \"B3/S2\\x01\"" + notLifeLike + neither},
 
         {"Conway's Life on another torus", "B3/S23:T72,48",

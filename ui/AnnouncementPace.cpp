@@ -10,7 +10,7 @@ AnnouncementPace::AnnouncementPace(std::function<void()> announce) : announce_(s
     QObject::connect(&later_, &QTimer::timeout, [this] { Announce(); });
 }
 
-void AnnouncementPace::Changed() {
+void AnnouncementPace::changed() {
     if (!since_.isValid() || since_.elapsed() >= FrameMilliseconds) {
         Announce();
     } else if (!later_.isActive()) {

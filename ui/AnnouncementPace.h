@@ -11,7 +11,7 @@
 class AnnouncementPace {
 public:
     explicit AnnouncementPace(std::function<void()> announce);
-    void Changed();
+    void changed();
 
 private:
     void Announce();

@@ -7,13 +7,13 @@
 #include "Translations.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-    Describe();
+    describe();
     InstallTranslations(*this);
     // On Wayland the window's application id, which finds the desktop entry and its icon.
     setDesktopFileName(QStringLiteral(LIFE_APPLICATION_ID));
 }
 
-void Application::Describe() {
+void Application::describe() {
     QCoreApplication::setApplicationName(QStringLiteral("life"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LIFE_VERSION));
 }
@@ -22,13 +22,13 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        ShowException(QString::fromLocal8Bit(error.what()));
+        showException(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        ShowException(QString());
+        showException(QString());
     }
     return false;
 }
 
-void Application::ShowException(const QString& message) {
+void Application::showException(const QString& message) {
     QMessageBox::critical(activeWindow(), applicationName(), message);
 }

@@ -12,7 +12,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
     // The program's name and version, also before an application object exists.
-    static void Describe();
+    static void describe();
 
-    static void ShowException(const QString& message);
+    static void showException(const QString& message);
 };

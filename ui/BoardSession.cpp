@@ -33,7 +33,7 @@ BoardSession::BoardSession(life::BoardState& board, QObject* parent)
     history_.Start(board_);
     // A generation of a run keeps to the same line, so only these change the fate.
     const auto restart = [this] {
-        if (searchingFate_) fate_->Restart(board_);
+        if (searchingFate_) fate_->restart(board_);
     };
     connect(this, &BoardSession::boardChanged, fate_, restart);
     connect(this, &BoardSession::restored, fate_, restart);
@@ -43,8 +43,8 @@ BoardSession::BoardSession(life::BoardState& board, QObject* parent)
     connect(fate_, &FateWatch::progress, this, &BoardSession::fateProgress);
 }
 
-const std::optional<life::Fate>& BoardSession::fate() const { return fate_->Fate(); }
-const life::LifeRule& BoardSession::fateRule() const { return fate_->Rule(); }
+const std::optional<life::Fate>& BoardSession::fate() const { return fate_->fate(); }
+const life::LifeRule& BoardSession::fateRule() const { return fate_->rule(); }
 
 void BoardSession::start() {
     history_.Start(board_);
@@ -151,7 +151,7 @@ void BoardSession::goToGeneration(int64_t generation) {
         return;
     }
     // Before the search has ended, a search bounded by the way there costs no more than stepping it.
-    std::optional<life::Fate> fate = fate_->Fate();
+    std::optional<life::Fate> fate = fate_->fate();
     if (!fate) fate = life::FindFate(board_, generation - board_.IterationCount);
     int64_t repeatsFrom = 0, period = 0;
     if (fate) {

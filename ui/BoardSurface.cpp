@@ -30,21 +30,21 @@ int Wrap(int cell) { return (cell % life::GridSize + life::GridSize) % life::Gri
 
 }  // namespace
 
-BoardSurface::BoardSurface(QWidget* parent) : QWidget(parent), namePace_([this] { AnnounceName(); }) {
+BoardSurface::BoardSurface(QWidget* parent) : QWidget(parent), namePace_([this] { announceName(); }) {
     // Every pixel comes from the image, so nothing beneath needs painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // From Tab only: a click flips a cell and shows no cursor.
     setFocusPolicy(Qt::TabFocus);
-    Allocate(ScreenScale());
+    allocate(screenScale());
     sinceFrame_.start();
     FollowNativePointer(this);
 }
 
 BoardSurface::~BoardSurface() = default;
 
-int BoardSurface::ScreenScale() const { return std::max(1, static_cast<int>(std::ceil(devicePixelRatioF() - 0.01))); }
+int BoardSurface::screenScale() const { return std::max(1, static_cast<int>(std::ceil(devicePixelRatioF() - 0.01))); }
 
-void BoardSurface::Allocate(int scale) {
+void BoardSurface::allocate(int scale) {
     scale_ = scale;
     const int side = life::BoardPixels * scale;
     image_ = QImage(side, side, QImage::Format_RGB32);
@@ -54,7 +54,7 @@ void BoardSurface::Allocate(int scale) {
                                                   static_cast<int>(image_.bytesPerLine() / sizeof(uint32_t)), scale);
 }
 
-void BoardSurface::Present() {
+void BoardSurface::present() {
     const auto dirty = pixels_->TakeDirty();
     sinceFrame_.restart();
     if (dirty.empty()) return;
@@ -64,16 +64,16 @@ void BoardSurface::Present() {
     presenting_ = true;
     repaint(logical);
     presenting_ = false;
-    if (hasFocus()) namePace_.Changed();
+    if (hasFocus()) namePace_.changed();
 }
 
-void BoardSurface::PresentAtFramePace() {
-    if (FrameDue()) Present();
+void BoardSurface::presentAtFramePace() {
+    if (frameDue()) present();
 }
 
-bool BoardSurface::FrameDue() const { return sinceFrame_.elapsed() >= FrameMilliseconds; }
+bool BoardSurface::frameDue() const { return sinceFrame_.elapsed() >= FrameMilliseconds; }
 
-void BoardSurface::PresentLater() {
+void BoardSurface::presentLater() {
     if (painting_) return;  // the paint under way takes the fresh board to all of the screen
     pixels_->TakeDirty();
     fresh_ = true;
@@ -86,8 +86,8 @@ void BoardSurface::setOutline(const QList<QPoint>& cells) {
 }
 
 void BoardSurface::paintEvent(QPaintEvent* event) {
-    const bool densityChanged = ScreenScale() != scale_;
-    if (densityChanged) Allocate(ScreenScale());
+    const bool densityChanged = screenScale() != scale_;
+    if (densityChanged) allocate(screenScale());
     if (((!presenting_ && !fresh_) || densityChanged) && onExposed) {
         painting_ = true;
         onExposed();
@@ -105,7 +105,7 @@ void BoardSurface::paintEvent(QPaintEvent* event) {
     if (!hasFocus()) return;
     // Two rings just outside the cell, white inside black, so that one shows
     // on any colour around it and the cell keeps its own.
-    const QRect outer = CursorRect(), inner = outer.adjusted(1, 1, -1, -1);
+    const QRect outer = cursorRect(), inner = outer.adjusted(1, 1, -1, -1);
     for (auto [ring, colour] : {std::pair{outer, Qt::black}, std::pair{inner, Qt::white}}) {
         const QRect r = ring;
         painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
@@ -115,19 +115,19 @@ void BoardSurface::paintEvent(QPaintEvent* event) {
     }
 }
 
-QPoint BoardSurface::PixelOf(const QMouseEvent& event) const {
+QPoint BoardSurface::pixelOf(const QMouseEvent& event) const {
     const QPointF p = NativePosition(event, *this).value_or(event.position());
     return {WholePixel(p.x()), WholePixel(p.y())};
 }
 
 void BoardSurface::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = PixelOf(*event);
+    const QPoint p = pixelOf(*event);
     emit mouseDown(event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void BoardSurface::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return;
-    const QPoint p = PixelOf(*event);
+    const QPoint p = pixelOf(*event);
     emit mouseDrag(p.x(), p.y());
 }
 
@@ -136,10 +136,10 @@ void BoardSurface::keyPressEvent(QKeyEvent* event) {
     const int x = cursor_.x() * life::CellPixels + life::CellPixels / 2;
     const int y = cursor_.y() * life::CellPixels + life::CellPixels / 2;
     switch (event->key()) {
-        case Qt::Key_Left: MoveCursor(-step, 0); break;
-        case Qt::Key_Right: MoveCursor(step, 0); break;
-        case Qt::Key_Up: MoveCursor(0, -step); break;
-        case Qt::Key_Down: MoveCursor(0, step); break;
+        case Qt::Key_Left: moveCursor(-step, 0); break;
+        case Qt::Key_Right: moveCursor(step, 0); break;
+        case Qt::Key_Up: moveCursor(0, -step); break;
+        case Qt::Key_Down: moveCursor(0, step); break;
         case Qt::Key_Space: emit mouseDown(Qt::LeftButton, event->modifiers(), x, y); break;
         case Qt::Key_Return:
         case Qt::Key_Enter: emit mouseDown(Qt::RightButton, event->modifiers(), x, y); break;
@@ -148,46 +148,46 @@ void BoardSurface::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-QRect BoardSurface::CursorRect() const {
+QRect BoardSurface::cursorRect() const {
     return {cursor_.x() * life::CellPixels - 2, cursor_.y() * life::CellPixels - 2, life::CellPixels + 4,
             life::CellPixels + 4};
 }
 
-void BoardSurface::MoveCursor(int dx, int dy) {
-    const QRect old = CursorRect();
+void BoardSurface::moveCursor(int dx, int dy) {
+    const QRect old = cursorRect();
     cursor_ = {Wrap(cursor_.x() + dx), Wrap(cursor_.y() + dy)};
-    RepaintCursor(old);
-    namePace_.Changed();
+    repaintCursor(old);
+    namePace_.changed();
 }
 
 // Only the cursor's squares are copied again from the image; the board is not drawn afresh.
-void BoardSurface::RepaintCursor(const QRect& old) {
+void BoardSurface::repaintCursor(const QRect& old) {
     presenting_ = true;
-    repaint(QRegion(old) + CursorRect());
+    repaint(QRegion(old) + cursorRect());
     presenting_ = false;
 }
 
 // QWidget's own handlers would update() the surface, and that paint would draw
 // the whole board afresh.
 void BoardSurface::focusInEvent(QFocusEvent*) {
-    RepaintCursor(CursorRect());
-    namePace_.Changed();
+    repaintCursor(cursorRect());
+    namePace_.changed();
 }
 
 void BoardSurface::focusOutEvent(QFocusEvent*) {
-    RepaintCursor(CursorRect());
-    namePace_.Changed();
+    repaintCursor(cursorRect());
+    namePace_.changed();
 }
 
-QString BoardSurface::AccessibleName() const {
+QString BoardSurface::spokenName() const {
     QString name = accessibleName().isEmpty() ? tr("Board") : accessibleName();
     if (hasFocus() && describeCell) name += QStringLiteral(": ") + describeCell(cursor_.x(), cursor_.y());
     return name;
 }
 
-void BoardSurface::AnnounceName() {
+void BoardSurface::announceName() {
     if (!QAccessible::isActive()) return;
-    const QString name = AccessibleName();
+    const QString name = spokenName();
     if (name == toldName_) return;
     toldName_ = name;
     QAccessibleEvent event(this, QAccessible::NameChanged);

@@ -32,21 +32,21 @@ public:
     int scale() const { return scale_; }
 
     // Copies what was drawn since the last present to the screen, at once.
-    void Present();
+    void present();
     // As Present, but at most once a display frame; the rest waits for a later call.
-    void PresentAtFramePace();
+    void presentAtFramePace();
     // Whether a display frame has passed since the screen last received the image.
-    bool FrameDue() const;
+    bool frameDue() const;
     // As Present, but from the event loop; for use inside a paint event. The
     // board is taken as drawn afresh: that paint does not call onExposed.
-    void PresentLater();
+    void presentLater();
 
     // The cell under the keyboard cursor, 0 … 99 each.
     QPoint cursorCell() const { return cursor_; }
     // "Board", and while the surface has the focus what describeCell says of
     // the cursor's cell. Screen readers are told when it changes: when the
     // cursor moves and after each present, at most once a display frame.
-    QString AccessibleName() const;
+    QString spokenName() const;
     // Cells (x, y 0 … 99) outlined over the image until the next call; none for no outline.
     void setOutline(const QList<QPoint>& cells);
     const std::vector<QPoint>& outline() const { return outline_; }
@@ -77,13 +77,13 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void Allocate(int scale);
-    int ScreenScale() const;
-    QPoint PixelOf(const QMouseEvent& event) const;
-    QRect CursorRect() const;
-    void MoveCursor(int dx, int dy);
-    void RepaintCursor(const QRect& old);
-    void AnnounceName();
+    void allocate(int scale);
+    int screenScale() const;
+    QPoint pixelOf(const QMouseEvent& event) const;
+    QRect cursorRect() const;
+    void moveCursor(int dx, int dy);
+    void repaintCursor(const QRect& old);
+    void announceName();
 
     QImage image_;
     int scale_ = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CellOutline.h"
 
 #include <QSet>
@@ -35,8 +36,10 @@ void PaintCellOutline(QPainter& painter, const std::vector<QPoint>& cells) {
         for (const QPoint& c : cells) {
             for (const Side& side : Sides(c)) {
                 if (has(c.x() + side.dx, c.y() + side.dy)) continue;
-                if (white) painter.fillRect(side.near, Qt::white);
-                else painter.fillRect(side.far, Qt::black);
+                if (white)
+                    painter.fillRect(side.near, Qt::white);
+                else
+                    painter.fillRect(side.far, Qt::black);
             }
         }
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CensusTable.h"
 
 #include <QClipboard>
@@ -18,22 +19,22 @@ CensusTable::CensusTable(QWidget* parent) : QTableWidget(0, 3, parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(false);
-    connect(this, &QTableWidget::itemSelectionChanged, this, [this] { emit selectedCellsChanged(SelectedCells()); });
+    connect(this, &QTableWidget::itemSelectionChanged, this, [this] { emit selectedCellsChanged(selectedCells()); });
     CopyAction = new QAction(tr("Copy census"), this);
     CopyAction->setObjectName(QStringLiteral("ActionCopyCensus"));
-    connect(CopyAction, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(Text()); });
+    connect(CopyAction, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(text()); });
 }
 
-void CensusTable::ShowFate(const std::optional<life::Fate>& fate, const life::LifeRule& rule) {
+void CensusTable::showFate(const std::optional<life::Fate>& fate, const life::LifeRule& rule) {
     if (!fate) {
-        ShowCensus({}, rule);
+        showCensus({}, rule);
         return;
     }
     const int period = static_cast<int>(std::min<int64_t>(fate->period, life::LongestCensusPeriod + 1));
-    ShowCensus(life::TakeCensus(fate->settled, period, rule), rule);
+    showCensus(life::TakeCensus(fate->settled, period, rule), rule);
 }
 
-void CensusTable::ShowCensus(std::vector<life::CensusObject> objects, const life::LifeRule& rule) {
+void CensusTable::showCensus(std::vector<life::CensusObject> objects, const life::LifeRule& rule) {
     const bool hadSelection = !selectedItems().isEmpty();
     objects_ = std::move(objects);
     rowObjects_.clear();
@@ -44,7 +45,7 @@ void CensusTable::ShowCensus(std::vector<life::CensusObject> objects, const life
     for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
         const life::CensusLine& line = lines[static_cast<size_t>(row)];
         const life::CensusObject& first = objects_[static_cast<size_t>(line.objects.front())];
-        const QString name = !first.Named()  ? tr("none: %1").arg(QString::fromStdString(first.reason))
+        const QString name = !first.Named()      ? tr("none: %1").arg(QString::fromStdString(first.reason))
                              : line.name.empty() ? QStringLiteral("-")
                                                  : QString::fromStdString(line.name);
         auto* count = new QTableWidgetItem(QString::number(line.count));
@@ -60,17 +61,19 @@ void CensusTable::ShowCensus(std::vector<life::CensusObject> objects, const life
     if (hadSelection) emit selectedCellsChanged({});
 }
 
-QString CensusTable::Text() const {
+QString CensusTable::text() const {
     QString text;
     for (int column = 0; column < columnCount(); ++column)
-        text += horizontalHeaderItem(column)->text() + (column + 1 < columnCount() ? QStringLiteral("\t") : QStringLiteral("\n"));
+        text += horizontalHeaderItem(column)->text() +
+                (column + 1 < columnCount() ? QStringLiteral("\t") : QStringLiteral("\n"));
     for (int row = 0; row < rowCount(); ++row)
         for (int column = 0; column < columnCount(); ++column)
-            text += item(row, column)->text() + (column + 1 < columnCount() ? QStringLiteral("\t") : QStringLiteral("\n"));
+            text +=
+                item(row, column)->text() + (column + 1 < columnCount() ? QStringLiteral("\t") : QStringLiteral("\n"));
     return text;
 }
 
-QList<QPoint> CensusTable::SelectedCells() const {
+QList<QPoint> CensusTable::selectedCells() const {
     QList<QPoint> cells;
     const QList<QTableWidgetItem*> chosen = selectedItems();
     if (chosen.isEmpty()) return cells;

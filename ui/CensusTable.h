@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QAction>
@@ -25,15 +26,15 @@ public:
 
     // The census of the board's fate under rule, taken at its settling
     // generation; no fate (not known yet) empties the table.
-    void ShowFate(const std::optional<life::Fate>& fate, const life::LifeRule& rule);
+    void showFate(const std::optional<life::Fate>& fate, const life::LifeRule& rule);
 
     // The objects of a census taken under rule; none empties the table.
-    void ShowCensus(std::vector<life::CensusObject> objects, const life::LifeRule& rule);
+    void showCensus(std::vector<life::CensusObject> objects, const life::LifeRule& rule);
     // The table as text for the clipboard: the headers, then a row a line,
     // the columns apart by tabs.
-    QString Text() const;
+    QString text() const;
     // The cells (x, y 0 … 99) of the selected row's objects, or none.
-    QList<QPoint> SelectedCells() const;
+    QList<QPoint> selectedCells() const;
 
 signals:
     // After every change of the selection, and when the table empties.

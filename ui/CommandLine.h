@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "CensusCommand.h"
-#include "LifeRule.h"
 #include "FateCommand.h"
+#include "LifeRule.h"
 #include "Render.h"
 #include "Theme.h"
 

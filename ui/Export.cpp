@@ -7,8 +7,8 @@
 
 #include "BoardExport.h"
 #include "BoardSession.h"
-#include "QuotedText.h"
 #include "FlashLimit.h"
+#include "QuotedText.h"
 
 life::FileResult WriteHistoryAnimation(const std::string& path, const life::History& history, int delay,
                                        const ExportProgress& progress, life::DisplayChoice display) {
@@ -40,15 +40,15 @@ life::FileResult WriteHistoryAnimation(const std::string& path, const life::Hist
 }
 
 void SaveBoardPicture(Prompts& prompts, const BoardSession& session) {
-    const auto path = prompts.FileToSave();
+    const auto path = prompts.fileToSave();
     if (!path) return;
     if (const life::FileResult result = WriteBoardPng(*path, session.board(), 1, session.display().theme); !result)
-        prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Save picture"),
+        prompts.showFailure(QT_TRANSLATE_NOOP("TForm1", "Save picture"),
                             "cannot save " + life::Quoted(*path) + ": " + result.Reason());
 }
 
 void SaveBoardAnimation(Prompts& prompts, QWidget* owner, const BoardSession& session) {
-    const auto path = prompts.FileToSave();
+    const auto path = prompts.fileToSave();
     if (!path) return;
     QProgressDialog dialog(QCoreApplication::translate("Export", "Saving the animation…"),
                            QCoreApplication::translate("Export", "Cancel"), 0, 0, owner);
@@ -57,13 +57,15 @@ void SaveBoardAnimation(Prompts& prompts, QWidget* owner, const BoardSession& se
     dialog.setMinimumDuration(500);
     dialog.setAccessibleName(QCoreApplication::translate("Export", "Saving the animation"));
     const life::FileResult result = WriteHistoryAnimation(
-        *path, session.history(), session.board().StepDelay, [&dialog](int64_t done, int64_t total) {
+        *path, session.history(), session.board().StepDelay,
+        [&dialog](int64_t done, int64_t total) {
             if (dialog.maximum() == 0) dialog.setMaximum(static_cast<int>(std::min<int64_t>(total, INT32_MAX)));
             dialog.setValue(static_cast<int>(std::min<int64_t>(done, INT32_MAX)));
             return !dialog.wasCanceled();
-        }, session.display());
+        },
+        session.display());
     dialog.reset();
     if (!result)
-        prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Save animation"),
+        prompts.showFailure(QT_TRANSLATE_NOOP("TForm1", "Save animation"),
                             "cannot save " + life::Quoted(*path) + ": " + result.Reason());
 }

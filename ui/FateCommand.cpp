@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FateCommand.h"
 
 #include "BoardFile.h"
@@ -6,8 +7,7 @@
 int RunFate(const FateRequest& request, std::FILE* output, std::FILE* errors) {
     life::BoardState board;
     std::optional<life::LifeRule> rule;
-    if (const life::FileResult loaded =
-            life::LoadBoardFile(request.file, board.AliveValue(), board.MemoryGrid, rule);
+    if (const life::FileResult loaded = life::LoadBoardFile(request.file, board.AliveValue(), board.MemoryGrid, rule);
         !loaded) {
         std::fprintf(errors, "life: %s\n", loaded.Reason().c_str());
         return 1;

@@ -29,9 +29,9 @@ FateWatch::FateWatch(QObject* parent) : QObject(parent) {
     connect(&progressTimer_, &QTimer::timeout, this, [this] { emit progress(soFar_.load()); });
 }
 
-FateWatch::~FateWatch() { Stop(); }
+FateWatch::~FateWatch() { stop(); }
 
-void FateWatch::Stop() {
+void FateWatch::stop() {
     if (worker_.joinable()) {
         worker_.request_stop();
         worker_.join();
@@ -40,8 +40,8 @@ void FateWatch::Stop() {
     searching_ = false;
 }
 
-void FateWatch::Restart(const life::BoardState& board) {
-    Stop();
+void FateWatch::restart(const life::BoardState& board) {
+    stop();
     const uint64_t id = ++searchId_;
     const bool wasKnown = fate_.has_value();
     fate_.reset();
@@ -73,7 +73,8 @@ void FateWatch::Restart(const life::BoardState& board) {
 }
 
 QString FateSentence(const life::Fate& fate, int64_t counter) {
-    if (fate.DiesOut()) return Text(QT_TRANSLATE_NOOP("FateWatch", "Dies out at generation %1")).arg(Figure(fate.start));
+    if (fate.DiesOut())
+        return Text(QT_TRANSLATE_NOOP("FateWatch", "Dies out at generation %1")).arg(Figure(fate.start));
     if (counter >= fate.start)
         return Text(QT_TRANSLATE_NOOP("FateWatch", "Settled at generation %1 into period %2"))
             .arg(Figure(fate.start), Figure(fate.period));

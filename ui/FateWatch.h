@@ -22,12 +22,12 @@ public:
     explicit FateWatch(QObject* parent = nullptr);
     ~FateWatch() override;
 
-    void Restart(const life::BoardState& board);
+    void restart(const life::BoardState& board);
     // Known once found, until the next Restart.
-    const std::optional<life::Fate>& Fate() const { return fate_; }
+    const std::optional<life::Fate>& fate() const { return fate_; }
     // The rule the fate was searched under.
-    const life::LifeRule& Rule() const { return rule_; }
-    bool Searching() const { return searching_; }
+    const life::LifeRule& rule() const { return rule_; }
+    bool searching() const { return searching_; }
 
 signals:
     // The fate was found, or forgotten by a Restart.
@@ -36,7 +36,7 @@ signals:
     void progress(qint64 generations);
 
 private:
-    void Stop();
+    void stop();
 
     std::optional<life::Fate> fate_;
     life::LifeRule rule_{};

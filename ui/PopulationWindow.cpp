@@ -32,15 +32,15 @@ PopulationGraph::PopulationGraph(const life::PopulationRecord& record, QWidget* 
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QRect PopulationGraph::Plot() const {
+QRect PopulationGraph::plotArea() const {
     const int left = fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 6;
     const int bottom = fontMetrics().height() + 4;
     return rect().adjusted(left, 4, -8, -bottom);
 }
 
-int64_t PopulationGraph::GenerationAt(int x) const {
+int64_t PopulationGraph::generationAt(int x) const {
     const int64_t count = record_.Count();
-    const QRect plot = Plot();
+    const QRect plot = plotArea();
     if (count <= 1 || plot.width() <= 1) return 0;
     const int64_t along = std::clamp(x, plot.left(), plot.right()) - plot.left();
     const int64_t offset = (along * (count - 1) + (plot.width() - 1) / 2) / (plot.width() - 1);
@@ -48,7 +48,7 @@ int64_t PopulationGraph::GenerationAt(int x) const {
 }
 
 // Generations along the bottom as the counter shows them, live cells up the side, each with its ends and middle.
-void PopulationGraph::PaintAxes(QPainter& painter, const QRect& plot, QColor colour) const {
+void PopulationGraph::paintAxes(QPainter& painter, const QRect& plot, QColor colour) const {
     painter.setPen(colour);
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
@@ -76,8 +76,8 @@ void PopulationGraph::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const auto qcolour = [](life::Colour c) { return QColor(life::RedOf(c), life::GreenOf(c), life::BlueOf(c)); };
     painter.fillRect(rect(), qcolour(colours.background));
-    const QRect plot = Plot();
-    PaintAxes(painter, plot, qcolour(colours.alive));
+    const QRect plot = plotArea();
+    paintAxes(painter, plot, qcolour(colours.alive));
     const auto& figures = record_.Figures();
     if (figures.empty() || plot.width() <= 1) return;
     const int64_t count = record_.Count();
@@ -117,11 +117,11 @@ void PopulationGraph::paintEvent(QPaintEvent*) {
 }
 
 void PopulationGraph::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) emit generationChosen(GenerationAt(static_cast<int>(event->position().x())));
+    if (event->button() == Qt::LeftButton) emit generationChosen(generationAt(static_cast<int>(event->position().x())));
 }
 
 void PopulationGraph::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) emit generationChosen(GenerationAt(static_cast<int>(event->position().x())));
+    if (event->buttons() & Qt::LeftButton) emit generationChosen(generationAt(static_cast<int>(event->position().x())));
 }
 
 PopulationWindow::PopulationWindow(BoardSession& session, std::function<void(int64_t)> goTo, QWidget* parent)
@@ -150,17 +150,17 @@ PopulationWindow::PopulationWindow(BoardSession& session, std::function<void(int
     addAction(Census->CopyAction);
     connect(Graph, &PopulationGraph::generationChosen, this, [this, goTo](qint64 offset) {
         goTo(offset);
-        Refresh();
+        refresh();
     });
     frames_.setInterval(FrameMilliseconds);
-    connect(&frames_, &QTimer::timeout, this, &PopulationWindow::Refresh);
+    connect(&frames_, &QTimer::timeout, this, &PopulationWindow::refresh);
     connect(&session_, &BoardSession::fateChanged, this, [this] {
         Graph->settlesAt = session_.fate() ? std::optional<int64_t>(session_.fate()->start) : std::nullopt;
         Graph->update();
     });
 }
 
-void PopulationWindow::Refresh() {
+void PopulationWindow::refresh() {
     // Counting costs the run loop what it takes of each frame: at most a
     // slice while the counter moves, and half of each frame once it stands,
     // so that a fast run's graph catches up within a second or two of its end.
@@ -190,7 +190,7 @@ void PopulationWindow::Refresh() {
 
 void PopulationWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    Refresh();
+    refresh();
     frames_.start();
 }
 

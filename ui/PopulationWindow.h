@@ -19,7 +19,7 @@ class PopulationGraph : public QWidget {
 public:
     explicit PopulationGraph(const life::PopulationRecord& record, QWidget* parent = nullptr);
     // The generation offset shown at x, 0 … Count() - 1.
-    int64_t GenerationAt(int x) const;
+    int64_t generationAt(int x) const;
     QSize sizeHint() const override { return {420, 180}; }
     // On the board's dead colour, readable in the theme in force.
     life::GraphColours colours = life::GraphColoursOf({});
@@ -38,8 +38,8 @@ protected:
 
 private:
     // The part inside the axes and their scales.
-    QRect Plot() const;
-    void PaintAxes(QPainter& painter, const QRect& plot, QColor colour) const;
+    QRect plotArea() const;
+    void paintAxes(QPainter& painter, const QRect& plot, QColor colour) const;
 
     const life::PopulationRecord& record_;
 };
@@ -62,8 +62,8 @@ public:
     class CensusTable* Census;
 
     // Brings the record and what shows up to date with the board now.
-    void Refresh();
-    const life::PopulationRecord& Record() const { return record_; }
+    void refresh();
+    const life::PopulationRecord& record() const { return record_; }
 
 signals:
     void closed();

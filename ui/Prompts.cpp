@@ -53,29 +53,29 @@ std::optional<std::string> ChooseFile(QFileDialog* dialog) {
 DialogPrompts::DialogPrompts(QFileDialog* openDialog, QFileDialog* saveDialog, QWidget* owner)
     : openDialog_(openDialog), saveDialog_(saveDialog), owner_(owner) {}
 
-std::optional<std::string> DialogPrompts::FileToOpen() { return ChooseFile(openDialog_); }
-std::optional<std::string> DialogPrompts::FileToSave() { return ChooseFile(saveDialog_); }
+std::optional<std::string> DialogPrompts::fileToOpen() { return ChooseFile(openDialog_); }
+std::optional<std::string> DialogPrompts::fileToSave() { return ChooseFile(saveDialog_); }
 
-void DialogPrompts::ShowFailure(const std::string& title, const std::string& reason) {
+void DialogPrompts::showFailure(const std::string& title, const std::string& reason) {
     // Titles name actions, which the window's own translation knows.
     QMessageBox::warning(owner_, QCoreApplication::translate("TForm1", title.c_str()), QString::fromLocal8Bit(reason));
     ReturnKeyboard(owner_);
 }
 
-std::optional<life::LifeRule> DialogPrompts::RuleToRun(const life::LifeRule& current) {
+std::optional<life::LifeRule> DialogPrompts::ruleToRun(const life::LifeRule& current) {
     RuleDialog dialog(current, owner_);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     ReturnKeyboard(owner_);
     if (!accepted) return std::nullopt;
-    return dialog.Rule();
+    return dialog.rule();
 }
 
-std::optional<int64_t> DialogPrompts::NumberToGoTo(int64_t current) {
+std::optional<int64_t> DialogPrompts::numberToGoTo(int64_t current) {
     bool accepted = false;
-    const int number = QInputDialog::getInt(owner_, QCoreApplication::translate("TForm1", "Go to generation"),
-                                            QCoreApplication::translate("TForm1", "Generation:"),
-                                            static_cast<int>(current), 0, std::numeric_limits<int>::max(), 1,
-                                            &accepted);
+    const int number =
+        QInputDialog::getInt(owner_, QCoreApplication::translate("TForm1", "Go to generation"),
+                             QCoreApplication::translate("TForm1", "Generation:"), static_cast<int>(current), 0,
+                             std::numeric_limits<int>::max(), 1, &accepted);
     ReturnKeyboard(owner_);
     if (!accepted) return std::nullopt;
     return number;

@@ -17,27 +17,27 @@ public:
     virtual ~Prompts() = default;
     // The file to read or to write, in the file system's encoding; nothing
     // when the user cancelled.
-    virtual std::optional<std::string> FileToOpen() = 0;
-    virtual std::optional<std::string> FileToSave() = 0;
+    virtual std::optional<std::string> fileToOpen() = 0;
+    virtual std::optional<std::string> fileToSave() = 0;
     // Tells the user why an action failed; title names the action ("Open").
-    virtual void ShowFailure(const std::string& title, const std::string& reason) = 0;
+    virtual void showFailure(const std::string& title, const std::string& reason) = 0;
     // The rule to run instead of current; nothing when the user cancelled.
-    virtual std::optional<life::LifeRule> RuleToRun(const life::LifeRule& current) = 0;
+    virtual std::optional<life::LifeRule> ruleToRun(const life::LifeRule& current) = 0;
     // The generation Go to generation… goes to, offered first as current;
     // nothing when the user cancelled.
-    virtual std::optional<int64_t> NumberToGoTo(int64_t current) = 0;
+    virtual std::optional<int64_t> numberToGoTo(int64_t current) = 0;
 };
 
 // Prompts on Qt's file dialogs and message boxes.
 class DialogPrompts : public Prompts {
 public:
     DialogPrompts(QFileDialog* openDialog, QFileDialog* saveDialog, QWidget* owner);
-    std::optional<std::string> FileToOpen() override;
-    std::optional<std::string> FileToSave() override;
-    void ShowFailure(const std::string& title, const std::string& reason) override;
+    std::optional<std::string> fileToOpen() override;
+    std::optional<std::string> fileToSave() override;
+    void showFailure(const std::string& title, const std::string& reason) override;
     // The Rule dialog.
-    std::optional<life::LifeRule> RuleToRun(const life::LifeRule& current) override;
-    std::optional<int64_t> NumberToGoTo(int64_t current) override;
+    std::optional<life::LifeRule> ruleToRun(const life::LifeRule& current) override;
+    std::optional<int64_t> numberToGoTo(int64_t current) override;
 
 private:
     QFileDialog* openDialog_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RuleDialog.h"
 
 #include <QPushButton>
@@ -13,7 +14,7 @@ QString PresetText(const life::RulePreset& preset) {
 
 }  // namespace
 
-QString RuleDialog::DefaultDescription() {
+QString RuleDialog::defaultDescription() {
     return tr("A preset, or a Life-like rule written B…/S…, such as B36/S23, run from the next generation");
 }
 
@@ -25,7 +26,7 @@ RuleDialog::RuleDialog(const life::LifeRule& current, QWidget* parent)
     Rules->setInsertPolicy(QComboBox::NoInsert);
     for (const life::RulePreset& preset : life::RulePresets) Rules->addItem(PresetText(preset));
     Rules->setAccessibleName(tr("Rule"));
-    Rules->setToolTip(DefaultDescription());
+    Rules->setToolTip(defaultDescription());
 
     auto* label = new QLabel(tr("&Rule:"), this);
     label->setBuddy(Rules);
@@ -42,15 +43,15 @@ RuleDialog::RuleDialog(const life::LifeRule& current, QWidget* parent)
     layout->addWidget(Reason);
     layout->addWidget(Buttons);
 
-    connect(Rules, &QComboBox::editTextChanged, this, &RuleDialog::ReadText);
+    connect(Rules, &QComboBox::editTextChanged, this, &RuleDialog::readText);
     const life::RulePreset* preset = life::FindPreset(current);
     const QString text = preset ? PresetText(*preset) : QString::fromStdString(life::RuleString(current));
     Rules->setCurrentIndex(preset ? static_cast<int>(preset - life::RulePresets.data()) : -1);
     Rules->setEditText(text);
-    ReadText(text);
+    readText(text);
 }
 
-void RuleDialog::ReadText(const QString& text) {
+void RuleDialog::readText(const QString& text) {
     // A preset as the list shows it, with its rule in brackets, is that
     // preset, in any case: typing a name completes it so.
     const int item = Rules->findText(text, Qt::MatchFixedString);
@@ -63,6 +64,6 @@ void RuleDialog::ReadText(const QString& text) {
     Reason->setText(reason);
     Reason->setVisible(!reading);
     // The focus stays in the box, so a screen reader hears the reason there.
-    Rules->setAccessibleDescription(reading ? DefaultDescription() : reason);
+    Rules->setAccessibleDescription(reading ? defaultDescription() : reason);
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(reading.Ok());
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QComboBox>
@@ -16,15 +17,15 @@ public:
     RuleDialog(const life::LifeRule& current, QWidget* parent = nullptr);
 
     // The rule the text reads as; the one given while the text is none.
-    life::LifeRule Rule() const { return rule_; }
-    static QString DefaultDescription();
+    life::LifeRule rule() const { return rule_; }
+    static QString defaultDescription();
 
     QComboBox* Rules;
     QLabel* Reason;
     QDialogButtonBox* Buttons;
 
 private:
-    void ReadText(const QString& text);
+    void readText(const QString& text);
 
     life::LifeRule given_, rule_;
 };

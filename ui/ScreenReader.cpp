@@ -16,7 +16,7 @@ class BoardAccessible : public QAccessibleWidget {
 public:
     explicit BoardAccessible(BoardSurface* surface) : QAccessibleWidget(surface, QAccessible::Canvas) {}
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return static_cast<BoardSurface*>(widget())->AccessibleName();
+        if (t == QAccessible::Name) return static_cast<BoardSurface*>(widget())->spokenName();
         return QAccessibleWidget::text(t);
     }
 };
@@ -69,7 +69,7 @@ public:
         const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&Silence);
         edit_->setText(text);
         QAccessible::installUpdateHandler(previous);
-        pace_.Changed();
+        pace_.changed();
     }
 
 private:

@@ -28,7 +28,7 @@ void OnSignal(int) {
 CloseOnSignals::CloseOnSignals(QObject* parent) : QObject(parent) {
     if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) return;  // the signals keep their default action
     notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &CloseOnSignals::Drain);
+    connect(notifier_, &QSocketNotifier::activated, this, &CloseOnSignals::drain);
 
     struct sigaction action = {};
     action.sa_handler = OnSignal;
@@ -51,7 +51,7 @@ CloseOnSignals::~CloseOnSignals() {
     pipeEnds[0] = pipeEnds[1] = -1;
 }
 
-void CloseOnSignals::Drain() {
+void CloseOnSignals::drain() {
     char bytes[64];
     while (read(pipeEnds[0], bytes, sizeof bytes) > 0) {
     }

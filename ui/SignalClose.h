@@ -18,6 +18,6 @@ public:
     ~CloseOnSignals() override;
 
 private:
-    void Drain();
+    void drain();
     QSocketNotifier* notifier_ = nullptr;
 };

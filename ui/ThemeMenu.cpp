@@ -33,7 +33,7 @@ ThemeMenu::ThemeMenu(QMenu* menu, std::function<life::DisplayChoice()> current,
         connect(action, &QAction::triggered, this, [this, id] {
             life::DisplayChoice choice = current_();
             choice.theme = life::Theme::Named(id);
-            Choose(choice);
+            choose(choice);
         });
     }
     LiveApart = menu->addAction(tr("Live cells apart"));
@@ -42,7 +42,7 @@ ThemeMenu::ThemeMenu(QMenu* menu, std::function<life::DisplayChoice()> current,
     connect(LiveApart, &QAction::triggered, this, [this](bool on) {
         life::DisplayChoice choice = current_();
         choice.theme.liveApart = on;
-        Choose(choice);
+        choose(choice);
     });
     ReduceFlashing = menu->addAction(tr("Reduce flashing"));
     ReduceFlashing->setObjectName(QStringLiteral("ActionReduceFlashing"));
@@ -50,26 +50,26 @@ ThemeMenu::ThemeMenu(QMenu* menu, std::function<life::DisplayChoice()> current,
     connect(ReduceFlashing, &QAction::triggered, this, [this](bool on) {
         life::DisplayChoice choice = current_();
         choice.reduceFlashing = on;
-        Choose(choice);
+        choose(choice);
     });
-    connect(menu, &QMenu::aboutToShow, this, &ThemeMenu::Update);
-    Update();
+    connect(menu, &QMenu::aboutToShow, this, &ThemeMenu::refresh);
+    refresh();
 }
 
-QAction* ThemeMenu::ThemeAction(life::ThemeId id) const {
+QAction* ThemeMenu::themeAction(life::ThemeId id) const {
     for (QAction* action : group_->actions())
         if (action->data().toInt() == static_cast<int>(id)) return action;
     return nullptr;
 }
 
-void ThemeMenu::Update() {
+void ThemeMenu::refresh() {
     const life::DisplayChoice choice = current_();
-    if (QAction* action = ThemeAction(choice.theme.id)) action->setChecked(true);
+    if (QAction* action = themeAction(choice.theme.id)) action->setChecked(true);
     LiveApart->setChecked(choice.theme.liveApart);
     ReduceFlashing->setChecked(choice.reduceFlashing);
 }
 
-void ThemeMenu::Choose(life::DisplayChoice choice) {
+void ThemeMenu::choose(life::DisplayChoice choice) {
     changed_(choice);
-    Update();
+    refresh();
 }

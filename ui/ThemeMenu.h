@@ -21,13 +21,13 @@ public:
     QMenu* Themes;
     QAction* LiveApart;
     QAction* ReduceFlashing;
-    QAction* ThemeAction(life::ThemeId id) const;
+    QAction* themeAction(life::ThemeId id) const;
 
     // Checks the entries that current() gives.
-    void Update();
+    void refresh();
 
 private:
-    void Choose(life::DisplayChoice choice);
+    void choose(life::DisplayChoice choice);
 
     std::function<life::DisplayChoice()> current_;
     std::function<void(life::DisplayChoice)> changed_;

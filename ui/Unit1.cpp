@@ -101,7 +101,7 @@ void StepOnce(ScreenRefresh refresh) {
     PaintingAtFramePace = false;
     if (atFramePace) {
         // With reduced flashing a board reaches the screen a few times a second; the rest wait as marks.
-        if (Form1->PaintBox1->FrameDue() && (!Form1->Session->display().reduceFlashing || Form1->RunFlashes.Due()))
+        if (Form1->PaintBox1->frameDue() && (!Form1->Session->display().reduceFlashing || Form1->RunFlashes.Due()))
             ShowMarkedGenerations(ScreenRefresh::AtFramePace);
     } else {
         PresentBoard(refresh);
@@ -232,7 +232,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
 void TForm1::FormPaint() {
     ForgetMarks();
     life::PaintBoard(PaintBox1->canvas(), Board, Session->display().theme);
-    PaintBox1->PresentLater();
+    PaintBox1->presentLater();
 }
 
 // The tail length is changed only while the board stands still.

@@ -142,7 +142,7 @@ private:
     // the census of its settled board, and Stop when settled.
     void CreateFateControls();
     void ShowSettling(int32_t count);
-    void ShowFate(const QString& sentence);
+    void showFate(const QString& sentence);
     std::optional<bool> fateSettledShown_;
     QString baseTitle_, boardDescription_;
     bool shown_ = false;

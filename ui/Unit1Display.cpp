@@ -8,16 +8,16 @@
 void PresentBoard(ScreenRefresh refresh) {
     BoardSurface* surface = Form1->PaintBox1;
     if (refresh == ScreenRefresh::Now) {
-        surface->Present();
+        surface->present();
         Form1->RunFlashes.Shown();
     } else if (Form1->Session->display().reduceFlashing) {
         // What is held back stays in the image: the next board shown, or the
         // present at the run's end, brings it.
-        if (Form1->RunFlashes.Take()) surface->Present();
+        if (Form1->RunFlashes.Take()) surface->present();
     } else if (Board.StepDelay > 0) {
-        surface->Present();
+        surface->present();
     } else {
-        surface->PresentAtFramePace();
+        surface->presentAtFramePace();
     }
 }
 

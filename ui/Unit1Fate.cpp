@@ -23,12 +23,12 @@ void TForm1::CreateFateControls() {
     ContextMenu->insertAction(ActionStopWhenSettled, ActionGoTo);
     connect(ActionGoTo, &QAction::triggered, this, &TForm1::ActionGoToExecute);
     connect(Session, &BoardSession::fateProgress, this, [this](qint64 generations) {
-        if (!Session->fate()) ShowFate(LookingAheadSentence(generations));
+        if (!Session->fate()) showFate(LookingAheadSentence(generations));
     });
     connect(Session, &BoardSession::fateChanged, this, [this] {
         fateSettledShown_.reset();
-        Population->Census->ShowFate(Session->fate(), Session->fateRule());
-        if (!Session->fate()) return ShowFate(LookingAheadSentence(0));
+        Population->Census->showFate(Session->fate(), Session->fateRule());
+        if (!Session->fate()) return showFate(LookingAheadSentence(0));
         ShowSettling(Board.IterationCount);
         // Screen readers hear the description once the search has ended.
         QAccessibleEvent event(EditIterations, QAccessible::DescriptionChanged);
@@ -44,10 +44,10 @@ void TForm1::ShowSettling(int32_t count) {
     const bool settled = count >= fate->start;
     if (fateSettledShown_ == settled) return;
     fateSettledShown_ = settled;
-    ShowFate(FateSentence(*fate, count));
+    showFate(FateSentence(*fate, count));
 }
 
-void TForm1::ShowFate(const QString& sentence) {
+void TForm1::showFate(const QString& sentence) {
     if (EditIterations->toolTip() == sentence) return;
     EditIterations->setToolTip(sentence);
     EditIterations->setAccessibleDescription(sentence);
@@ -56,10 +56,10 @@ void TForm1::ShowFate(const QString& sentence) {
 
 void TForm1::ActionGoToExecute() {
     ButtonStopClick();
-    const std::optional<int64_t> generation = prompts().NumberToGoTo(Board.IterationCount);
+    const std::optional<int64_t> generation = prompts().numberToGoTo(Board.IterationCount);
     if (!generation) return;
     if (const auto refusal = life::GoToRefusal(*generation, Session->lineStart()))
-        return prompts().ShowFailure(QT_TR_NOOP("Go to generation"), *refusal);
+        return prompts().showFailure(QT_TR_NOOP("Go to generation"), *refusal);
     Session->goToGeneration(*generation);
 }
 

@@ -41,34 +41,34 @@ void TForm1::ActionSavePictureExecute() { SaveBoardPicture(prompts(), *Session);
 void TForm1::ActionSaveAnimationExecute() { SaveBoardAnimation(prompts(), this, *Session); }
 
 void SaveMemoryFile(Prompts& prompts) {
-    const auto path = prompts.FileToSave();
+    const auto path = prompts.fileToSave();
     if (!path) return;
     const life::FileResult result = life::WriteMemoryFile(*path, Board.MemoryGrid);
-    if (!result) prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Save"), result.Reason());
+    if (!result) prompts.showFailure(QT_TRANSLATE_NOOP("TForm1", "Save"), result.Reason());
 }
 
 void SavePatternFile(Prompts& prompts) {
-    const auto path = prompts.FileToSave();
+    const auto path = prompts.fileToSave();
     if (!path) return;
     const life::FileResult result = life::WriteRleFile(*path, Board.CurrentGrid, Board.AliveValue(), Board.Rule);
-    if (!result) prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Save pattern"), result.Reason());
+    if (!result) prompts.showFailure(QT_TRANSLATE_NOOP("TForm1", "Save pattern"), result.Reason());
 }
 
 void OpenMemoryFile(Prompts& prompts) {
-    const auto path = prompts.FileToOpen();
+    const auto path = prompts.fileToOpen();
     if (!path) return;
     OpenBoardFile(prompts, *path);
 }
 
 bool OpenBoardFile(Prompts& prompts, const std::string& path) {
     const life::FileResult result = Form1->Session->open(path);
-    if (!result) prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Open"), result.Reason());
+    if (!result) prompts.showFailure(QT_TRANSLATE_NOOP("TForm1", "Open"), result.Reason());
     return result.Ok();
 }
 
 bool PasteBoard(Prompts& prompts) {
     const life::FileResult result = Form1->Session->paste();
-    if (!result) prompts.ShowFailure(QT_TRANSLATE_NOOP("TForm1", "Paste"), result.Reason());
+    if (!result) prompts.showFailure(QT_TRANSLATE_NOOP("TForm1", "Paste"), result.Reason());
     return result.Ok();
 }
 

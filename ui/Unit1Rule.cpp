@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rule…: the rule in force, chosen in a dialog and named wherever the board is described.
 #include <QCoreApplication>
 
@@ -32,7 +33,7 @@ void TForm1::CreateRuleAction() {
 
 void TForm1::ActionRuleExecute() {
     ButtonStopClick();
-    if (const auto rule = prompts().RuleToRun(Board.Rule)) Session->changeRule(*rule);
+    if (const auto rule = prompts().ruleToRun(Board.Rule)) Session->changeRule(*rule);
 }
 
 void TForm1::ShowRule() {

@@ -6,8 +6,8 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "SignalClose.h"
-#include "Translations.h"
 #include "TemporaryFiles.h"
+#include "Translations.h"
 #include "Unit1.h"
 
 namespace {
@@ -21,7 +21,7 @@ void Print(std::FILE* stream, const QString& text) {
 // error need no display and never open a window.
 CommandLine ReadCommandLine(int argc, char** argv) {
     QCoreApplication reader(argc, argv);
-    Application::Describe();
+    Application::describe();
     InstallTranslations(reader);
     return ParseCommandLine(QCoreApplication::arguments());
 }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # life --fate without any display: a table of files, rules and limits with
 # the one line each prints, and a table of refusals with status and reason.
 set -euo pipefail

@@ -455,7 +455,8 @@ TEST_F(WindowTest, TheCounterBoxTellsScreenReadersTheFateWhenTheSearchEnds) {
     EXPECT_GE(caught.Count(form->EditIterations, QAccessible::DescriptionChanged), 1);
     QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(form->EditIterations);
     ASSERT_NE(counter, nullptr);
-    EXPECT_EQ(counter->text(QAccessible::Description), QStringLiteral("Settles at generation 1 into period 1 (4 cells)"));
+    EXPECT_EQ(counter->text(QAccessible::Description),
+              QStringLiteral("Settles at generation 1 into period 1 (4 cells)"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The census table in the Population window: its rows for a board's fate,
 // the outline of a selected row's objects on the board, Copy census, and the
 // table as screen readers meet it.
@@ -25,7 +26,7 @@ protected:
         for (const int top : {10, 40}) put(60, top, {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
         put(40, 70, {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}});  // on a diagonal clear of the rest
         Board.NextGrid = Board.CurrentGrid;
-        table()->ShowFate(life::FindFate(Board), Board.Rule);
+        table()->showFate(life::FindFate(Board), Board.Rule);
     }
     CensusTable* table() const { return form->Population->Census; }
     QString Cell(int row, int column) const { return table()->item(row, column)->text(); }
@@ -44,13 +45,12 @@ TEST_F(CensusWindowTest, ARowForEachKindMostFrequentFirst) {
     EXPECT_EQ(census->horizontalHeaderItem(1)->text(), QStringLiteral("Name"));
     EXPECT_EQ(census->horizontalHeaderItem(2)->text(), QStringLiteral("Apgcode"));
     ASSERT_EQ(census->rowCount(), 3);
-    const QStringList rows[] = {{"3", "blinker (period 2)", "xp2_7"},
-                                {"2", "block", "xs4_33"},
-                                {"1", "glider (south-east)", "xq4_153"}};
+    const QStringList rows[] = {
+        {"3", "blinker (period 2)", "xp2_7"}, {"2", "block", "xs4_33"}, {"1", "glider (south-east)", "xq4_153"}};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             EXPECT_EQ(Cell(row, column), rows[row][column]) << "row " << row << ", column " << column;
-    census->ShowFate(std::nullopt, Board.Rule);
+    census->showFate(std::nullopt, Board.Rule);
     EXPECT_EQ(census->rowCount(), 0);
 }
 
@@ -74,7 +74,8 @@ TEST_F(CensusWindowTest, ASelectedRowOutlinesItsObjectsUntilTheSelectionChanges)
     table()->selectRow(1);  // the two blocks
     const std::vector<QPoint> blocks = {{60, 10}, {60, 11}, {60, 40}, {60, 41}, {61, 10}, {61, 11}, {61, 40}, {61, 41}};
     std::vector<QPoint> outlined = surface->outline();
-    std::sort(outlined.begin(), outlined.end(), [](QPoint a, QPoint b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); });
+    std::sort(outlined.begin(), outlined.end(),
+              [](QPoint a, QPoint b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); });
     EXPECT_EQ(outlined, blocks);
     // Drawn over the image round the block, as the cursor is: white one pixel out, black two.
     QImage shot = surface->grab().toImage();
@@ -93,7 +94,7 @@ TEST_F(CensusWindowTest, ASelectedRowOutlinesItsObjectsUntilTheSelectionChanges)
     EXPECT_TRUE(surface->outline().empty());
     table()->selectRow(2);
     EXPECT_EQ(surface->outline().size(), 5u);
-    table()->ShowFate(std::nullopt, Board.Rule);
+    table()->showFate(std::nullopt, Board.Rule);
     EXPECT_TRUE(surface->outline().empty()) << "a new census drops the outline";
 }
 

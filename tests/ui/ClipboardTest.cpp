@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
@@ -52,7 +53,6 @@ protected:
         QWidget* target = QApplication::focusWidget();
         QTest::keySequence(target ? target : form.get(), keys);
     }
-
 };
 
 // --- Paste reads what Open reads -------------------------------------------------
@@ -95,8 +95,7 @@ TEST_P(PastedText, BecomesTheMemoryAndIsRecalled) {
     EXPECT_TRUE(prompts.failures.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PastedText, ::testing::ValuesIn(PastedCases),
-                         life::testing::ByCaseName);
+INSTANTIATE_TEST_SUITE_P(Formats, PastedText, ::testing::ValuesIn(PastedCases), life::testing::ByCaseName);
 
 // --- Refusals ----------------------------------------------------------------------
 
@@ -159,8 +158,7 @@ TEST_P(RefusedPaste, ChangesNothingAndSaysWhy) {
     EXPECT_EQ(form->PaintBox1->image(), surface);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clipboards, RefusedPaste, ::testing::ValuesIn(RefusedCases),
-                         life::testing::ByCaseName);
+INSTANTIATE_TEST_SUITE_P(Clipboards, RefusedPaste, ::testing::ValuesIn(RefusedCases), life::testing::ByCaseName);
 
 // --- Asking without fetching ----------------------------------------------------
 
@@ -243,8 +241,7 @@ TEST_P(ClipboardKey, ActsWhateverControlHasTheFocus) {
     EXPECT_TRUE(prompts.failures.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ClipboardKey, ::testing::ValuesIn(KeyCases),
-                         life::testing::ByCaseName);
+INSTANTIATE_TEST_SUITE_P(Keys, ClipboardKey, ::testing::ValuesIn(KeyCases), life::testing::ByCaseName);
 
 // The counter box is a text box like any other: with the focus it pastes
 // into its text and copies from it, and the board stays as it is.

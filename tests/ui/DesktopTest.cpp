@@ -80,14 +80,22 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"ThreeFiles", {"a", "b", "c"}, 2, std::nullopt, "", "3"},
         CommandLineCase{"Themes", {"--themes"}, 0, std::nullopt, "classic\nviridis\ncividis\n", ""},
         CommandLineCase{"ThemesWinsOverAFile", {Glider, "--themes"}, 0, std::nullopt, "high-contrast\n", ""},
-        CommandLineCase{"ThemeForTheWindow", {"--theme", "ocean", "--reduce-flashing", Glider}, std::nullopt, Glider,
-                        "", ""},
-        CommandLineCase{"UnknownTheme", {"--theme", "plaid", Glider}, 2, std::nullopt, "",
+        CommandLineCase{
+            "ThemeForTheWindow", {"--theme", "ocean", "--reduce-flashing", Glider}, std::nullopt, Glider, "", ""},
+        CommandLineCase{"UnknownTheme",
+                        {"--theme", "plaid", Glider},
+                        2,
+                        std::nullopt,
+                        "",
                         "--theme takes one of classic, viridis, cividis, light, grey, high-contrast"},
         CommandLineCase{"ThemeWithoutAName", {"--theme"}, 2, std::nullopt, "", "theme"},
         CommandLineCase{"HelpWinsOverAnUnknownTheme", {"--theme", "plaid", "--help"}, 0, std::nullopt, "--themes", ""},
-        CommandLineCase{"RenderInAnUnknownTheme", {"--render", "out.gif", "--theme", "plaid", Glider}, 2, std::nullopt,
-                        "", "plaid"}),
+        CommandLineCase{"RenderInAnUnknownTheme",
+                        {"--render", "out.gif", "--theme", "plaid", Glider},
+                        2,
+                        std::nullopt,
+                        "",
+                        "plaid"}),
     life::testing::ByCaseName);
 
 struct ThemeCase {
@@ -106,9 +114,9 @@ TEST_P(CommandLineThemeTest, ReachesTheWindowAndTheRender) {
     ASSERT_FALSE(window.exitStatus) << window.errors.toStdString();
     EXPECT_EQ(window.theme, c.theme);
     EXPECT_EQ(window.reduceFlashing, c.reduceFlashing);
-    const CommandLine render = ParseCommandLine(QStringList{QStringLiteral("life"), QStringLiteral("--render"),
-                                                            QStringLiteral("out.gif"), Glider} +
-                                                c.arguments);
+    const CommandLine render = ParseCommandLine(
+        QStringList{QStringLiteral("life"), QStringLiteral("--render"), QStringLiteral("out.gif"), Glider} +
+        c.arguments);
     ASSERT_TRUE(render.render) << render.errors.toStdString();
     EXPECT_EQ(render.render->theme, c.theme);
     EXPECT_EQ(render.render->reduceFlashing, c.reduceFlashing);
@@ -118,10 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineThemeTest,
     ::testing::Values(ThemeCase{"NoneIsClassic", {}, {}, false},
                       ThemeCase{"Named", {"--theme", "viridis"}, {life::ThemeId::Viridis, true}, false},
-                      ThemeCase{"ClassicKeepsLiveCellsWhite", {"--theme=classic"}, {life::ThemeId::Classic, false},
-                                false},
-                      ThemeCase{"TitleInAnyCase", {"--theme", "High Contrast", "--reduce-flashing"},
-                                {life::ThemeId::HighContrast, true}, true},
+                      ThemeCase{
+                          "ClassicKeepsLiveCellsWhite", {"--theme=classic"}, {life::ThemeId::Classic, false}, false},
+                      ThemeCase{"TitleInAnyCase",
+                                {"--theme", "High Contrast", "--reduce-flashing"},
+                                {life::ThemeId::HighContrast, true},
+                                true},
                       ThemeCase{"ReducedFlashingAlone", {"--reduce-flashing"}, {}, true}),
     life::testing::ByCaseName);
 
@@ -139,10 +149,16 @@ TEST(CommandLineRule, IsReadAsEveryRuleIsOrRefused) {
         {"on this torus, survival first", {"--rule", "23/3:T100,100"}, std::nullopt, "B3/S23", ""},
         {"none", {"glider.rle"}, std::nullopt, std::nullopt, ""},
         {"for a render", {"--render", "out.png", "--rule", "Seeds", "glider.rle"}, std::nullopt, "B2/S", ""},
-        {"another kind", {"--rule", "23/3/3", "glider.rle"}, 2, std::nullopt,
+        {"another kind",
+         {"--rule", "23/3/3", "glider.rle"},
+         2,
+         std::nullopt,
          "life: --rule: rule \"23/3/3\" is not a Life-like rule (B…/S…): its third part"},
-        {"another torus, on a render", {"--render", "out.gif", "--rule", "B3/S23:T50,50", "glider.rle"}, 2,
-         std::nullopt, "life: --rule: rule \"B3/S23:T50,50\" is Conway's Life on a 50 × 50 torus"},
+        {"another torus, on a render",
+         {"--render", "out.gif", "--rule", "B3/S23:T50,50", "glider.rle"},
+         2,
+         std::nullopt,
+         "life: --rule: rule \"B3/S23:T50,50\" is Conway's Life on a 50 × 50 torus"},
         {"no value", {"glider.rle", "--rule"}, 2, std::nullopt, "rule"},
         {"help wins over a bad rule", {"--rule", "bogus", "--help"}, 0, std::nullopt, ""},
     };
@@ -280,14 +296,12 @@ TEST_P(SignalTest, ActsAsACloseRequest) {
     EXPECT_TRUE(Board.StopRequested);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
-                         ::testing::Values(SignalCase{"TermWhileIdle", SIGTERM, false},
-                                           SignalCase{"InterruptWhileIdle", SIGINT, false},
-                                           SignalCase{"HangUpWhileIdle", SIGHUP, false},
-                                           SignalCase{"TermDuringARun", SIGTERM, true},
-                                           SignalCase{"InterruptDuringARun", SIGINT, true},
-                                           SignalCase{"HangUpDuringARun", SIGHUP, true}),
-                         life::testing::ByCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SignalTest,
+    ::testing::Values(SignalCase{"TermWhileIdle", SIGTERM, false}, SignalCase{"InterruptWhileIdle", SIGINT, false},
+                      SignalCase{"HangUpWhileIdle", SIGHUP, false}, SignalCase{"TermDuringARun", SIGTERM, true},
+                      SignalCase{"InterruptDuringARun", SIGINT, true}, SignalCase{"HangUpDuringARun", SIGHUP, true}),
+    life::testing::ByCaseName);
 
 // A script that starts the window in the background has the shell ignore
 // SIGINT, and nohup ignores SIGHUP: each stays ignored, also once it is gone.

@@ -100,7 +100,7 @@ TEST_F(DisplayMenuTest, ByMouseAThemeRedrawsTheBoardAndLiveCellsApartFollowsIt) 
     ASSERT_EQ(PixelOfCell(10, 10), life::White);
     OpenByMouse();
     OpenThemesByMouse();
-    ClickEntry(Display().Themes, Display().ThemeAction(life::ThemeId::Light));
+    ClickEntry(Display().Themes, Display().themeAction(life::ThemeId::Light));
     EXPECT_FALSE(Menu()->isVisible()) << "a choice closes the menu";
     const life::Theme light = life::Theme::Named(life::ThemeId::Light);
     EXPECT_EQ(form->Session->display().theme, light);
@@ -117,7 +117,7 @@ TEST_F(DisplayMenuTest, ByMouseAThemeRedrawsTheBoardAndLiveCellsApartFollowsIt) 
 
     OpenByMouse();
     OpenThemesByMouse();
-    ClickEntry(Display().Themes, Display().ThemeAction(life::ThemeId::Classic));
+    ClickEntry(Display().Themes, Display().themeAction(life::ThemeId::Classic));
     EXPECT_EQ(form->Session->display().theme, life::Theme{}) << "Classic keeps live cells white";
     EXPECT_EQ(PixelOfCell(10, 10), life::White);
     EXPECT_TRUE(SurfaceShows(Board.CurrentGrid));
@@ -136,7 +136,7 @@ TEST_F(DisplayMenuTest, ByKeyboardFromTheMenuKey) {
     // Classic first, then Viridis and Cividis.
     Key(Qt::Key_Down);
     Key(Qt::Key_Down);
-    ASSERT_EQ(Display().Themes->activeAction(), Display().ThemeAction(life::ThemeId::Cividis));
+    ASSERT_EQ(Display().Themes->activeAction(), Display().themeAction(life::ThemeId::Cividis));
     Key(Qt::Key_Return);
     EXPECT_EQ(form->Session->display().theme, life::Theme::Named(life::ThemeId::Cividis));
     EXPECT_EQ(PixelOfCell(10, 10), life::LiveColour(life::Theme::Named(life::ThemeId::Cividis)));

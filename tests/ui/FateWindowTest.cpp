@@ -40,7 +40,9 @@ TEST_F(FateWindowTest, TheCounterBoxSaysTheFateAndWhenItHasSettled) {
         {"a tromino", Tromino, "Settles at generation 1 into period 1 (4 cells)",
          "Settled at generation 1 into period 1"},
         {"a lone cell", {{20, 30}}, "Dies out at generation 1", "Dies out at generation 1"},
-        {"a blinker", {{10, 10}, {11, 10}, {12, 10}}, "Settled at generation 0 into period 2",
+        {"a blinker",
+         {{10, 10}, {11, 10}, {12, 10}},
+         "Settled at generation 0 into period 2",
          "Settled at generation 0 into period 2"},
     };
     for (const Case& c : cases) {
@@ -60,7 +62,8 @@ TEST_F(FateWindowTest, LargeGenerationsAreGroupedByThousands) {
     Draw(RPentomino);
     ASSERT_TRUE(FateFound());
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral(R"(^Settles at generation (\d{1,3}(?:,\d{3})+) into period (\d+) \((\d+) cells\)$)"))
+        QRegularExpression(
+            QStringLiteral(R"(^Settles at generation (\d{1,3}(?:,\d{3})+) into period (\d+) \((\d+) cells\)$)"))
             .match(Sentence());
     ASSERT_TRUE(match.hasMatch()) << Sentence().toStdString();
     const std::optional<life::Fate> fate = life::FindFate(Board);
@@ -128,7 +131,7 @@ TEST_F(FateWindowTest, ThePopulationGraphMarksWhereTheBoardSettles) {
     for (int i = 0; i < 8; ++i) form->ButtonStepClick();
     form->ActionPopulation->setChecked(true);
     form->ActionPopulationExecute();
-    form->Population->Refresh();
+    form->Population->refresh();
     PopulationGraph* graph = form->Population->Graph;
     const QImage shot = graph->grab().toImage();
     const qreal s = shot.devicePixelRatio();
@@ -138,12 +141,13 @@ TEST_F(FateWindowTest, ThePopulationGraphMarksWhereTheBoardSettles) {
     std::vector<int> heavy;
     for (int x = 0; x < graph->width(); ++x) {
         int n = 0;
-        for (int y = 0; y < shot.height(); ++y) n += (shot.pixel(static_cast<int>(x * s), y) & 0xFFFFFF) == (alive & 0xFFFFFF);
+        for (int y = 0; y < shot.height(); ++y)
+            n += (shot.pixel(static_cast<int>(x * s), y) & 0xFFFFFF) == (alive & 0xFFFFFF);
         if (n > shot.height() / 4) heavy.push_back(x);
     }
     ASSERT_EQ(heavy.size(), 2u);
-    EXPECT_EQ(graph->GenerationAt(heavy[0]), 0);
-    EXPECT_EQ(graph->GenerationAt(heavy[1]), 1);
+    EXPECT_EQ(graph->generationAt(heavy[0]), 0);
+    EXPECT_EQ(graph->generationAt(heavy[1]), 1);
     EXPECT_GT(heavy[0], 0) << "the side's scale lies left of its axis";
 }
 
@@ -196,8 +200,8 @@ TEST_F(FateWindowTest, GoToTheCountersLimitGoesThroughTheCycle) {
     form->ActionBackExecute();
     EXPECT_EQ(Board.CurrentGrid, Reached(start, life::LastGeneration - 1, fate).CurrentGrid);
     // The Population window counts a bounded part of a segment this long, and so keeps up.
-    for (int frame = 0; frame < 3; ++frame) form->Population->Refresh();
-    EXPECT_LE(static_cast<int64_t>(form->Population->Record().Figures().size()), life::PopulationRecord::MostCounted);
+    for (int frame = 0; frame < 3; ++frame) form->Population->refresh();
+    EXPECT_LE(static_cast<int64_t>(form->Population->record().Figures().size()), life::PopulationRecord::MostCounted);
     EXPECT_EQ(form->Population->FateLine->text(), form->EditIterations->toolTip());
 }
 

@@ -37,7 +37,7 @@ TEST_F(PopulationTest, ShowsEveryGenerationsLiveCellsBirthsAndDeaths) {
     const auto states = StepTimes(12);
     ShowPopulation();
     EXPECT_EQ(form->Population->windowTitle(), QStringLiteral("Population"));
-    const auto& figures = form->Population->Record().Figures();
+    const auto& figures = form->Population->record().Figures();
     ASSERT_EQ(figures.size(), states.size());
     for (size_t g = 0; g < states.size(); ++g)
         EXPECT_EQ(figures[g], Count(states[g], g == 0 ? nullptr : &states[g - 1])) << "generation " << g;
@@ -54,14 +54,14 @@ TEST_F(PopulationTest, AClickOrADragGoesToTheGenerationUnderThePointer) {
     ShowPopulation();
     PopulationGraph* graph = form->Population->Graph;
     for (const int x : {0, graph->width() / 2, graph->width() - 1}) {
-        const int64_t g = graph->GenerationAt(x);
+        const int64_t g = graph->generationAt(x);
         QTest::mouseClick(graph, Qt::LeftButton, Qt::NoModifier, QPoint(x, graph->height() / 2));
         EXPECT_EQ(Board.IterationCount, states[g].IterationCount) << "x " << x;
         EXPECT_TRUE(Board.CurrentGrid == states[g].CurrentGrid) << "x " << x;
         EXPECT_TRUE(SurfaceShows(states[g].CurrentGrid)) << "x " << x;
     }
-    EXPECT_EQ(graph->GenerationAt(0), 0);
-    EXPECT_EQ(graph->GenerationAt(graph->width() - 1), 20);
+    EXPECT_EQ(graph->generationAt(0), 0);
+    EXPECT_EQ(graph->generationAt(graph->width() - 1), 20);
     // A drag from the start to three quarters of the way.
     QTest::mousePress(graph, Qt::LeftButton, Qt::NoModifier, QPoint(0, 5));
     QMouseEvent move(QEvent::MouseMove, QPointF(graph->width() * 3 / 4, 5),
@@ -69,7 +69,7 @@ TEST_F(PopulationTest, AClickOrADragGoesToTheGenerationUnderThePointer) {
                      Qt::NoModifier);
     QApplication::sendEvent(graph, &move);
     QTest::mouseRelease(graph, Qt::LeftButton, Qt::NoModifier, QPoint(graph->width() * 3 / 4, 5));
-    EXPECT_EQ(Board.IterationCount, states[graph->GenerationAt(graph->width() * 3 / 4)].IterationCount);
+    EXPECT_EQ(Board.IterationCount, states[graph->generationAt(graph->width() * 3 / 4)].IterationCount);
 }
 
 TEST_F(PopulationTest, FollowsARun) {
@@ -79,11 +79,11 @@ TEST_F(PopulationTest, FollowsARun) {
     // It counts at frame pace, so it catches up with the last generations a frame later.
     EXPECT_TRUE(QTest::qWaitFor(
         [this] {
-            const auto& record = form->Population->Record();
+            const auto& record = form->Population->record();
             return record.Complete() && record.Count() == Form1->Session->history().GenerationsBehind() + 1;
         },
         10000));
-    const auto& figures = form->Population->Record().Figures();
+    const auto& figures = form->Population->record().Figures();
     ASSERT_EQ(static_cast<int64_t>(figures.size()), Form1->Session->history().GenerationsBehind() + 1);
     EXPECT_GT(figures.size(), 10u);
     EXPECT_EQ(figures.back().alive, Count(Board, nullptr).alive);

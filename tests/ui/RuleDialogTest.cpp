@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Rule dialog on its own, driven by the keyboard: the presets with their
 // rules, typed rules read as Open reads them, and text that is no rule
 // refused with its reason.
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "RuleDialog.h"
 #include "RuleText.h"
@@ -43,7 +44,7 @@ TEST_F(RuleDialogTest, ListsEveryPresetWithItsRuleAndStartsAtTheRuleInForce) {
     EXPECT_TRUE(OkEnabled());
     EXPECT_FALSE(dialog->Reason->isVisible());
     EXPECT_EQ(dialog->Rules->accessibleName(), QStringLiteral("Rule"));
-    EXPECT_EQ(dialog->Rules->accessibleDescription(), RuleDialog::DefaultDescription());
+    EXPECT_EQ(dialog->Rules->accessibleDescription(), RuleDialog::defaultDescription());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Rule"));
 }
 
@@ -68,13 +69,13 @@ TEST_F(RuleDialogTest, TakesTypedRulesAndRefusesOthersWithTheirReason) {
         EXPECT_EQ(OkEnabled(), c.rule != nullptr) << c.name;
         EXPECT_EQ(dialog->Reason->isVisible(), c.rule == nullptr) << c.name;
         if (c.rule) {
-            EXPECT_EQ(life::RuleString(dialog->Rule()), c.rule) << c.name;
-            EXPECT_EQ(dialog->Rules->accessibleDescription(), RuleDialog::DefaultDescription()) << c.name;
+            EXPECT_EQ(life::RuleString(dialog->rule()), c.rule) << c.name;
+            EXPECT_EQ(dialog->Rules->accessibleDescription(), RuleDialog::defaultDescription()) << c.name;
         } else {
             EXPECT_TRUE(dialog->Reason->text().contains(QString::fromUtf8(c.reason)))
                 << c.name << ": " << dialog->Reason->text().toStdString();
             EXPECT_EQ(dialog->Rules->accessibleDescription(), dialog->Reason->text()) << c.name;
-            EXPECT_EQ(dialog->Rule(), HighLife) << c.name;
+            EXPECT_EQ(dialog->rule(), HighLife) << c.name;
         }
     }
 }
@@ -87,16 +88,16 @@ TEST_F(RuleDialogTest, ReturnAcceptsOnlyARule) {
     QTest::keyClick(Edit(), Qt::Key_Return);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(life::RuleString(dialog->Rule()), "B36/S125");
+    EXPECT_EQ(life::RuleString(dialog->rule()), "B36/S125");
 }
 
 TEST_F(RuleDialogTest, ArrowsWalkThePresetsAndEscapeCancels) {
     QTest::keyClick(dialog->Rules, Qt::Key_Down);
     EXPECT_EQ(dialog->Rules->currentText(), QStringLiteral("Day & Night (B3678/S34678)"));
-    EXPECT_EQ(life::RuleString(dialog->Rule()), "B3678/S34678");
+    EXPECT_EQ(life::RuleString(dialog->rule()), "B3678/S34678");
     QTest::keyClick(dialog->Rules, Qt::Key_Up);
     QTest::keyClick(dialog->Rules, Qt::Key_Up);
-    EXPECT_EQ(life::RuleString(dialog->Rule()), "B3/S23");
+    EXPECT_EQ(life::RuleString(dialog->rule()), "B3/S23");
     EXPECT_TRUE(OkEnabled());
     QTest::keyClick(dialog->Rules, Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rule… (Ctrl+Shift+R) in the window: the change as one undo step that
 // starts a new line for Back, the rule coming back with every point, with
 // files and the clipboard, and named in the title, the board's description
@@ -14,8 +15,8 @@ namespace {
 
 const life::LifeRule HighLife{1u << 3 | 1u << 6, 1u << 2 | 1u << 3};
 const life::LifeRule Seeds{1u << 2, 0};
-const QString Title = QStringLiteral(
-    " Conway's Game of Life - Veltrane -  with memory, save and open - Version 19 - 14 September 2009");
+const QString Title =
+    QStringLiteral(" Conway's Game of Life - Veltrane -  with memory, save and open - Version 19 - 14 September 2009");
 
 class RuleWindowTest : public WindowTest {
 protected:
@@ -97,7 +98,8 @@ TEST_F(RuleWindowTest, FilesAndTheClipboardBringTheirRuleAndCarryTheBoards) {
     EXPECT_EQ(Board.Rule, HighLife);
 
     form->ActionCopyExecute();
-    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("x = 3, y = 3, rule = B36/S23:T100,100")));
+    EXPECT_TRUE(
+        QGuiApplication::clipboard()->text().startsWith(QStringLiteral("x = 3, y = 3, rule = B36/S23:T100,100")));
     prompts.filesToSave.push_back(folder / "saved.rle");
     form->ActionSavePatternExecute();
     EXPECT_EQ(life::testing::ReadWhole(folder / "saved.rle").substr(0, 37), "x = 3, y = 3, rule = B36/S23:T100,100");

@@ -75,8 +75,8 @@ TEST_F(GermanWindow, MenuDescriptionsAndScreenReaderTextsAreGerman) {
 
 TEST_F(GermanWindow, ThemeRuleAndCensusTextsAreGerman) {
     EXPECT_EQ(form->DisplayMenu->Themes->title(), QStringLiteral("Farbschema"));
-    EXPECT_EQ(form->DisplayMenu->ThemeAction(life::ThemeId::Classic)->text(), QStringLiteral("Klassisch"));
-    EXPECT_EQ(form->DisplayMenu->ThemeAction(life::ThemeId::HighContrast)->text(), QStringLiteral("Hoher Kontrast"));
+    EXPECT_EQ(form->DisplayMenu->themeAction(life::ThemeId::Classic)->text(), QStringLiteral("Klassisch"));
+    EXPECT_EQ(form->DisplayMenu->themeAction(life::ThemeId::HighContrast)->text(), QStringLiteral("Hoher Kontrast"));
     EXPECT_EQ(form->DisplayMenu->ReduceFlashing->text(), QStringLiteral("Flackern verringern"));
     EXPECT_EQ(form->ActionRule->text(), QStringLiteral("Regel …"));
     EXPECT_TRUE(form->PaintBox1->accessibleDescription().contains(QStringLiteral(". Regel B3/S23")))

@@ -26,16 +26,16 @@ public:
         std::string title, reason;
     };
 
-    std::optional<std::string> FileToOpen() override { return Next(filesToOpen, "a file to open"); }
-    std::optional<std::string> FileToSave() override { return Next(filesToSave, "a file to save"); }
-    void ShowFailure(const std::string& title, const std::string& reason) override {
+    std::optional<std::string> fileToOpen() override { return Next(filesToOpen, "a file to open"); }
+    std::optional<std::string> fileToSave() override { return Next(filesToSave, "a file to save"); }
+    void showFailure(const std::string& title, const std::string& reason) override {
         failures.push_back({title, reason});
     }
-    std::optional<life::LifeRule> RuleToRun(const life::LifeRule& current) override {
+    std::optional<life::LifeRule> ruleToRun(const life::LifeRule& current) override {
         shownRules.push_back(current);
         return Next(rulesToRun, "a rule");
     }
-    std::optional<int64_t> NumberToGoTo(int64_t current) override {
+    std::optional<int64_t> numberToGoTo(int64_t current) override {
         shownGenerations.push_back(current);
         return Next(numbersToGoTo, "a generation to go to");
     }

@@ -192,14 +192,33 @@
     </message>
 </context>
 <context>
+    <name>FateWatch</name>
+    <message>
+        <source>Dies out at generation %1</source>
+        <translation>Stirbt aus in Generation %1</translation>
+    </message>
+    <message>
+        <source>Settled at generation %1 into period %2</source>
+        <translation>In Generation %1 eingependelt, Periode %2</translation>
+    </message>
+    <message>
+        <source>Settles at generation %1 into period %2 (%3 cells)</source>
+        <translation>Pendelt sich in Generation %1 ein, Periode %2 (%3 Zellen)</translation>
+    </message>
+    <message>
+        <source>Looking ahead: %1 generations so far</source>
+        <translation>Vorausschau: bisher %1 Generationen</translation>
+    </message>
+</context>
+<context>
     <name>PopulationGraph</name>
     <message>
         <source>Population graph</source>
         <translation>Populationsgraph</translation>
     </message>
     <message>
-        <source>Live cells (white), births (green) and deaths (red) for each generation Back walks through; the yellow line is the generation on screen. Click or drag to go to a generation.</source>
-        <translation>Lebende Zellen (weiß), Geburten (grün) und Tode (rot) jeder Generation, die Zurück durchläuft; die gelbe Linie ist die angezeigte Generation. Klicken oder Ziehen geht zu einer Generation.</translation>
+        <source>Live cells (white), births (green) and deaths (red) for each generation Back walks through; the yellow line is the generation on screen and the dashed one where the board settles. Click or drag to go to a generation.</source>
+        <translation>Lebende Zellen (weiß), Geburten (grün) und Tode (rot) jeder Generation, durch die „Eine Generation zurück“ geht; die gelbe Linie ist die angezeigte Generation, die gestrichelte die, in der sich das Feld einpendelt. Klicken oder ziehen, um zu einer Generation zu gehen.</translation>
     </message>
 </context>
 <context>
@@ -227,6 +246,10 @@
     <message>
         <source>Generation %1: counting…</source>
         <translation>Generation %1: wird gezählt …</translation>
+    </message>
+    <message>
+        <source>Fate of the board</source>
+        <translation>Schicksal des Felds</translation>
     </message>
 </context>
 <context>
@@ -473,6 +496,22 @@
     <message>
         <source>Rule %1</source>
         <translation>Regel %1</translation>
+    </message>
+    <message>
+        <source>Go to generation</source>
+        <translation>Gehe zu Generation</translation>
+    </message>
+    <message>
+        <source>Generation:</source>
+        <translation>Generation:</translation>
+    </message>
+    <message>
+        <source>Stop when settled</source>
+        <translation>Anhalten, wenn eingependelt</translation>
+    </message>
+    <message>
+        <source>Go to generation…</source>
+        <translation>Gehe zu Generation …</translation>
     </message>
 </context>
 <context>
