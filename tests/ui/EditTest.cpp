@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BoardPictures.h"
+#include "Generation.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 
@@ -204,18 +205,19 @@ TEST_F(EditTest, RightClickWithNoPatternRepaintsAndChangesNothing) {
 
 TEST_F(EditTest, EditsDuringARunTakeEffectInTheNextGeneration) {
     Click(form->ImageGlider);
-    Cells stamped;
-    int32_t countAtStamp = -1;
+    life::BoardState atStamp;
     RunWhile(30, [&] {
         ClickCell(50, 50, Qt::RightButton);
-        stamped = LiveCells(Board);
-        countAtStamp = Board.IterationCount;
+        atStamp = Board;
         QTimer::singleShot(30, form.get(), [&] { Click(form->ButtonStop); });
     });
-    ASSERT_EQ(stamped.size(), 5u);
-    EXPECT_GT(Board.IterationCount, countAtStamp);
+    ASSERT_EQ(LiveCells(atStamp).size(), 5u);
+    ASSERT_GT(Board.IterationCount, atStamp.IterationCount);
+    // At full speed the glider may well have flown once round the torus (400
+    // generations), so the board is checked against the stamped one stepped on.
+    while (atStamp.IterationCount != Board.IterationCount) life::AdvanceGeneration(atStamp);
+    EXPECT_EQ(Board.CurrentGrid, atStamp.CurrentGrid);
     EXPECT_EQ(LiveCells(Board).size(), 5u) << "the glider flies on";
-    EXPECT_NE(LiveCells(Board), stamped);
 }
 
 TEST_F(EditTest, TailLengthChangeRebasesEveryGridAndLeavesTheScreenStale) {
