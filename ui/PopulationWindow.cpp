@@ -24,12 +24,26 @@ PopulationGraph::PopulationGraph(const life::PopulationRecord& record, QWidget* 
     : QWidget(parent), record_(record) {
     setObjectName(QStringLiteral("PopulationGraph"));
     setAccessibleName(tr("Population graph"));
-    setAccessibleDescription(
-        tr("Live cells (white), births (green) and deaths (red) for each generation Back walks through; the yellow "
-           "line is the generation on screen and the dashed one where the board settles. Click or drag to go to a "
-           "generation."));
+    setColours(life::GraphColoursOf({}));
     setMinimumSize(200, 100);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PopulationGraph::setColours(const life::GraphColours& colours) {
+    colours_ = colours;
+    // A theme's live colour has no everyday name; each other line is drawn in
+    // Classic's colour or, on a light background, a darker shade of it.
+    const life::GraphColours classic = life::GraphColoursOf({});
+    const QString alive = colours_.alive == life::White   ? tr("white")
+                          : colours_.alive == life::Black ? tr("black")
+                                                          : tr("in the live cells' colour");
+    setAccessibleDescription(
+        tr("Live cells (%1), births (%2) and deaths (%3) for each generation Back walks through; %4 is the "
+           "generation on screen and the dashed one where the board settles. Click or drag to go to a generation.")
+            .arg(alive, colours_.born == classic.born ? tr("green") : tr("dark green"),
+                 colours_.died == classic.died ? tr("red") : tr("dark red"),
+                 colours_.current == classic.current ? tr("the yellow line") : tr("the dark yellow line")));
+    update();
 }
 
 QRect PopulationGraph::plotArea() const {
@@ -75,9 +89,9 @@ void PopulationGraph::paintAxes(QPainter& painter, const QRect& plot, QColor col
 void PopulationGraph::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const auto qcolour = [](life::Colour c) { return QColor(life::RedOf(c), life::GreenOf(c), life::BlueOf(c)); };
-    painter.fillRect(rect(), qcolour(colours.background));
+    painter.fillRect(rect(), qcolour(colours_.background));
     const QRect plot = plotArea();
-    paintAxes(painter, plot, qcolour(colours.alive));
+    paintAxes(painter, plot, qcolour(colours_.alive));
     const auto& figures = record_.Figures();
     if (figures.empty() || plot.width() <= 1) return;
     const int64_t count = record_.Count();
@@ -101,17 +115,17 @@ void PopulationGraph::paintEvent(QPaintEvent*) {
         painter.setPen(colour);
         painter.drawPolyline(points.data(), static_cast<int>(points.size()));
     };
-    line([](const life::PopulationFigures& f) { return f.born; }, qcolour(colours.born));
-    line([](const life::PopulationFigures& f) { return f.died; }, qcolour(colours.died));
-    line([](const life::PopulationFigures& f) { return f.alive; }, qcolour(colours.alive));
+    line([](const life::PopulationFigures& f) { return f.born; }, qcolour(colours_.born));
+    line([](const life::PopulationFigures& f) { return f.died; }, qcolour(colours_.died));
+    line([](const life::PopulationFigures& f) { return f.alive; }, qcolour(colours_.alive));
     if (settlesAt && *settlesAt >= firstGeneration && *settlesAt - firstGeneration < count) {
-        QPen mark(qcolour(colours.alive));
+        QPen mark(qcolour(colours_.alive));
         mark.setStyle(Qt::DashLine);
         painter.setPen(mark);
         const int x = xOf(*settlesAt - firstGeneration);
         painter.drawLine(x, plot.top(), x, plot.bottom());
     }
-    painter.setPen(qcolour(colours.current));
+    painter.setPen(qcolour(colours_.current));
     const int at = xOf(record_.Current());
     painter.drawLine(at, plot.top(), at, plot.bottom());
 }

@@ -21,8 +21,10 @@ public:
     // The generation offset shown at x, 0 … Count() - 1.
     int64_t generationAt(int x) const;
     QSize sizeHint() const override { return {420, 180}; }
-    // On the board's dead colour, readable in the theme in force.
-    life::GraphColours colours = life::GraphColoursOf({});
+    // On the board's dead colour, readable in the theme in force; the
+    // description names the colours the lines are drawn in.
+    const life::GraphColours& colours() const { return colours_; }
+    void setColours(const life::GraphColours& colours);
     // The counter at offset 0, for the scale along the bottom.
     int64_t firstGeneration = 0;
     // Where the fate settles, as the counter shows it, marked when on the graph.
@@ -42,6 +44,7 @@ private:
     void paintAxes(QPainter& painter, const QRect& plot, QColor colour) const;
 
     const life::PopulationRecord& record_;
+    life::GraphColours colours_;
 };
 
 // The "Population" tool window. It follows the board at frame pace while it

@@ -28,7 +28,6 @@ void TForm1::CreateDisplayMenu() {
         [this](const life::DisplayChoice& choice) { Session->setDisplay(choice); });
     connect(Session, &BoardSession::displayChanged, this, [this] {
         PaintBoard();
-        Population->Graph->colours = life::GraphColoursOf(Session->display().theme);
-        Population->Graph->update();
+        Population->Graph->setColours(life::GraphColoursOf(Session->display().theme));
     });
 }

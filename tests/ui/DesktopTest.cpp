@@ -169,7 +169,9 @@ TEST(CommandLineRule, IsReadAsEveryRuleIsOrRefused) {
             return rule ? std::optional(life::RuleString(*rule)) : std::nullopt;
         };
         EXPECT_EQ(text(line.rule), c.rule) << c.name;
-        if (line.render) EXPECT_EQ(text(line.render->rule), c.rule) << c.name;
+        if (line.render) {
+            EXPECT_EQ(text(line.render->rule), c.rule) << c.name;
+        }
         EXPECT_EQ(line.render.has_value(), c.arguments.contains("--render") && !c.exitStatus) << c.name;
         EXPECT_TRUE(Holds(line.errors, c.errors)) << c.name << ": " << line.errors.toStdString();
     }

@@ -135,7 +135,7 @@ TEST_F(FateWindowTest, ThePopulationGraphMarksWhereTheBoardSettles) {
     PopulationGraph* graph = form->Population->Graph;
     const QImage shot = graph->grab().toImage();
     const qreal s = shot.devicePixelRatio();
-    const life::Colour c = graph->colours.alive;
+    const life::Colour c = graph->colours().alive;
     const QRgb alive = qRgb(life::RedOf(c), life::GreenOf(c), life::BlueOf(c));
     // Columns mostly in the live cells' colour: the side axis, then the mark.
     std::vector<int> heavy;

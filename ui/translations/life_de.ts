@@ -217,8 +217,44 @@
         <translation>Populationsgraph</translation>
     </message>
     <message>
-        <source>Live cells (white), births (green) and deaths (red) for each generation Back walks through; the yellow line is the generation on screen and the dashed one where the board settles. Click or drag to go to a generation.</source>
-        <translation>Lebende Zellen (weiß), Geburten (grün) und Tode (rot) jeder Generation, durch die „Eine Generation zurück“ geht; die gelbe Linie ist die angezeigte Generation, die gestrichelte die, in der sich das Feld einpendelt. Klicken oder ziehen, um zu einer Generation zu gehen.</translation>
+        <source>white</source>
+        <translation>weiß</translation>
+    </message>
+    <message>
+        <source>black</source>
+        <translation>schwarz</translation>
+    </message>
+    <message>
+        <source>in the live cells&apos; colour</source>
+        <translation>in der Farbe der lebenden Zellen</translation>
+    </message>
+    <message>
+        <source>Live cells (%1), births (%2) and deaths (%3) for each generation Back walks through; %4 is the generation on screen and the dashed one where the board settles. Click or drag to go to a generation.</source>
+        <translation>Lebende Zellen (%1), Geburten (%2) und Tode (%3) jeder Generation, durch die „Eine Generation zurück“ geht; %4 ist die angezeigte Generation, die gestrichelte die, in der sich das Feld einpendelt. Klicken oder ziehen, um zu einer Generation zu gehen.</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>grün</translation>
+    </message>
+    <message>
+        <source>dark green</source>
+        <translation>dunkelgrün</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>rot</translation>
+    </message>
+    <message>
+        <source>dark red</source>
+        <translation>dunkelrot</translation>
+    </message>
+    <message>
+        <source>the yellow line</source>
+        <translation>die gelbe Linie</translation>
+    </message>
+    <message>
+        <source>the dark yellow line</source>
+        <translation>die dunkelgelbe Linie</translation>
     </message>
 </context>
 <context>
