@@ -3,8 +3,14 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QWindow>
+#include <algorithm>
 
 #include "AnnouncementPace.h"
 #include "BoardSurface.h"
@@ -43,7 +49,89 @@ private:
     PictureLabel* picture() const { return static_cast<PictureLabel*>(widget()); }
 };
 
+// A checkable entry of a menu. Qt's own menu entries (checked with 6.4.2)
+// tell screen readers that an entry is checked but never that it can be, and
+// its AT-SPI bridge has no role for a checkable menu entry, so a toggle left
+// off sounded like a command. Here a toggle is a check box and an entry of a
+// group of which one is chosen a radio button.
+class CheckableEntryAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    explicit CheckableEntryAccessible(QAction* action) : action_(action) {}
+
+    bool isValid() const override { return action_ && menu(); }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override {
+        const QMenu* shown = menu();
+        return shown ? shown->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(menu()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QRect rect() const override {
+        const QMenu* shown = menu();
+        if (!shown) return {};
+        const QRect geometry = shown->actionGeometry(action_);
+        return QRect(shown->mapToGlobal(geometry.topLeft()), geometry.size());
+    }
+    QString text(QAccessible::Text t) const override {
+        if (!action_) return {};
+        if (t == QAccessible::Name) return QString(action_->text()).remove(QLatin1Char('&'));
+        if (t == QAccessible::Description) return action_->statusTip();
+        if (t == QAccessible::Accelerator) return action_->shortcut().toString(QKeySequence::NativeText);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override {
+        const QActionGroup* group = action_ ? action_->actionGroup() : nullptr;
+        return group && group->isExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        const QMenu* shown = menu();
+        if (!action_ || !shown) return s;
+        s.invisible = !shown->isVisible() || !action_->isVisible();
+        s.focused = shown->activeAction() == action_;
+        s.disabled = !action_->isEnabled();
+        s.checkable = true;
+        s.checked = action_->isChecked();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString& name) override {
+        if (name != toggleAction() && name != pressAction()) return;
+        if (action_ && action_->isEnabled()) action_->trigger();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    // The menu the entry is in: the one on screen, if it is in one that is.
+    QMenu* menu() const {
+        if (!action_) return nullptr;
+        QMenu* first = nullptr;
+        for (QObject* owner : action_->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(owner)) {
+                if (m->isVisible()) return m;
+                if (!first) first = m;
+            }
+        return first;
+    }
+
+    QPointer<QAction> action_;
+};
+
 QAccessibleInterface* AccessibleControl(const QString& className, QObject* object) {
+    if (auto* action = qobject_cast<QAction*>(object); action && action->isCheckable()) {
+        const QObjectList owners = action->associatedObjects();
+        if (std::any_of(owners.begin(), owners.end(), [](QObject* o) { return qobject_cast<QMenu*>(o); }))
+            return new CheckableEntryAccessible(action);
+    }
     if (className == QLatin1String("BoardSurface")) return new BoardAccessible(static_cast<BoardSurface*>(object));
     if (className == QLatin1String("PictureLabel")) return new PictureAccessible(static_cast<PictureLabel*>(object));
     // The main window is a plain widget, which Qt would present as a filler.

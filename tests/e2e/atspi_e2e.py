@@ -141,3 +141,37 @@ if len(counted) > 2 * (2500 // 16):
 inserted = [e.any_data for e in counted if e.type.endswith("insert")]
 if not inserted or inserted[-1] != final:
     fail(f"the last count told was {inserted[-1:]} and not {final}")
+
+# The context menu by keys, as a screen reader hears each entry it lands on:
+# from the Menu key, Up wraps to Reduce flashing and goes on up past Theme to
+# Population and Stop when settled, then back down into the Theme submenu.
+heard = []
+
+
+def hear(event):
+    source = event.source
+    if not heard or heard[-1][0] != source.name:
+        heard.append((source.name, source.getRoleName(), "checked" in states(source)))
+
+
+def walk_menu():
+    keys("Menu", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Right", "Down", "Escape", "Escape")
+
+
+caught = listen(4.0, ["focus:"], walk_menu)
+for event in caught:
+    hear(event)
+print("the menu as heard:", heard)
+expected = [
+    ("Reduce flashing", "check box", False),
+    ("Live cells apart", "check box", False),
+    ("Theme", "menu item", False),
+    ("Population", "check box", False),
+    ("Stop when settled", "check box", False),
+    ("Population", "check box", False),
+    ("Theme", "menu item", False),
+    ("Classic", "radio button", True),
+    ("Viridis", "radio button", False),
+]
+if heard[: len(expected)] != expected:
+    fail(f"the menu's entries were heard as {heard}, not {expected}")

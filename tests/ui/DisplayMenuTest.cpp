@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The context menu's Theme submenu, Live cells apart and Reduce flashing, by
 // mouse and by keyboard, and what a run shows with reduced flashing.
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
@@ -153,6 +154,42 @@ TEST_F(DisplayMenuTest, ByKeyboardFromTheMenuKey) {
     Key(Qt::Key_Return);
     EXPECT_TRUE(form->Session->display().reduceFlashing);
     EXPECT_EQ(form->Session->display().theme.id, life::ThemeId::Cividis) << "the theme stays";
+}
+
+// What a screen reader is given for each entry of the menu and the Theme
+// submenu while they are open: its name, and for a toggle (a check box) or a
+// theme (a radio button) that it can be checked and whether it is.
+TEST_F(DisplayMenuTest, ScreenReadersHearEveryToggleAndThemeAsCheckable) {
+    form->Session->setDisplay({life::Theme::Named(life::ThemeId::Light), true});
+    OpenByMouse();
+    OpenThemesByMouse();
+    for (QMenu* menu : {Menu(), Display().Themes}) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->childCount(), menu->actions().size());
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAction* action = menu->actions().at(i);
+            if (action->isSeparator()) continue;
+            QAccessibleInterface* entry = list->child(i);
+            ASSERT_NE(entry, nullptr) << i;
+            const QString text = action->text();
+            EXPECT_EQ(entry->text(QAccessible::Name), QString(text).remove(QLatin1Char('&')));
+            const QAccessible::Role role = !action->isCheckable()  ? QAccessible::MenuItem
+                                           : action->actionGroup() ? QAccessible::RadioButton
+                                                                   : QAccessible::CheckBox;
+            EXPECT_EQ(entry->role(), role) << text.toStdString();
+            EXPECT_EQ(entry->state().checkable, action->isCheckable()) << text.toStdString();
+            EXPECT_EQ(entry->state().checked, action->isChecked()) << text.toStdString();
+            EXPECT_EQ(entry->parent()->object(), menu) << text.toStdString();
+            EXPECT_EQ(entry->rect().center(), menu->mapToGlobal(menu->actionGeometry(action).center()));
+        }
+    }
+    QAccessibleInterface* apart = QAccessible::queryAccessibleInterface(Display().LiveApart);
+    ASSERT_TRUE(apart->state().checked);
+    apart->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(form->Session->display().theme.liveApart) << "the screen reader's toggle works the entry";
+    Display().Themes->hide();
+    Menu()->hide();
 }
 
 // A run at full speed: with Reduce flashing the surface paints at most three
