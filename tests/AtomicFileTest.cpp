@@ -146,6 +146,7 @@ struct SignalCase {
 class AtomicFileSignals : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(AtomicFileSignals, LeaveNoFileOrStayIgnored) {
+    LIFE_SKIP_WITHOUT_THREADS();
     const SignalCase& c = GetParam();
     ScratchFolder folder;
     const std::string path = folder / "picture.gif";

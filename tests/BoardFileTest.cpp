@@ -355,6 +355,7 @@ void WriteUntilStopped(int fd, std::string_view bytes, const std::atomic<bool>& 
 // second time would wait for a writer that never comes. The loader is
 // interrupted by signals while it waits for the writer's bytes.
 TEST(BoardFileLoad, NamedPipeIsReadOnceThroughSignals) {
+    LIFE_SKIP_WITHOUT_THREADS();
     const std::string memoryText = FormatMemoryValues(MemorySample());
     CellGrid memoryExpected = SentinelGrid();
     ASSERT_TRUE(ParseMemoryValues(memoryText, memoryExpected));
@@ -413,6 +414,7 @@ TEST(BoardFileLoad, NamedPipeIsReadOnceThroughSignals) {
 // Nothing may ever come through a pipe: a loader that waited for it would
 // freeze the window for good.
 TEST(BoardFileLoad, NamedPipeThatNothingComesThroughIsGivenUp) {
+    LIFE_SKIP_WITHOUT_THREADS();
     for (const bool writerHoldsIt : {false, true}) {
         const char* name = writerHoldsIt ? "a writer that sends nothing" : "no writer";
         ScratchFolder folder;

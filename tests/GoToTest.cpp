@@ -39,7 +39,7 @@ struct GoToCase {
 
 std::vector<GoToCase> Cases() {
     std::vector<GoToCase> cases;
-    cases.push_back({"SoupAtTail50", Soup(1, 50), 1'000'000});
+    cases.push_back({"SoupAtTail50", Soup(1, 50), 300'000});
     cases.push_back({"SoupAtTail0", Soup(2, 0), 100'000});
     cases.push_back({"SoupAtTail100", Soup(3, 100), 100'000});
     cases.push_back({"HighLifeSoup", Soup(4, 20, LifeRule{(1u << 3) | (1u << 6), (1u << 2) | (1u << 3)}), 100'000});

@@ -256,6 +256,7 @@ constexpr const char* NoScratchDisk =
     "cannot mount a scratch tmpfs here (needs CAP_SYS_ADMIN or unprivileged user namespaces)";
 
 TEST_F(MemoryFileSaveFailure, FullDisk) {
+    LIFE_SKIP_WITHOUT_THREADS();
     const ChildOutcome outcome = OnScratchDisk(folder.Path(), "size=256k", [&] {
         ASSERT_TRUE(WriteMemoryFile(path, CellGrid{}));
         const int fd = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
@@ -273,6 +274,7 @@ TEST_F(MemoryFileSaveFailure, FullDisk) {
 
 // A read-only mount refuses root too, so this is the read-only case that runs here.
 TEST_F(MemoryFileSaveFailure, ReadOnlyDisk) {
+    LIFE_SKIP_WITHOUT_THREADS();
     const ChildOutcome outcome = OnScratchDisk(folder.Path(), "size=1m", [&] {
         ASSERT_TRUE(WriteMemoryFile(path, CellGrid{}));
         ASSERT_EQ(::mount(nullptr, folder.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
@@ -396,6 +398,7 @@ TEST(MemoryFileRead, RejectsWhatCannotBeOpened) {
 // Through a pipe, every byte the reader takes is a byte the writer gets rid
 // of, so a reader that went on to the end would drain the whole flood.
 TEST(MemoryFileRead, StopsReadingAfterTheLastValue) {
+    LIFE_SKIP_WITHOUT_THREADS();
     ScratchFolder folder;
     const std::string path = folder / "pipe";
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
@@ -444,6 +447,7 @@ TEST(MemoryFileRead, StopsReadingAfterTheLastValue) {
 // says so. The writer gives up after a flood far past the bound, so a reader
 // without one drains it all instead of hanging the test.
 TEST(MemoryFileRead, RefusesEndlessInputAtItsBound) {
+    LIFE_SKIP_WITHOUT_THREADS();
     const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
     const struct {
         const char* name;

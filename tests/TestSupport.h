@@ -29,6 +29,16 @@
 #define LIFE_TEST_SUPPORT_HAS_MEMORY_FILE 1
 #endif
 
+// For a test that starts a thread or a process: skipped where the machine
+// cannot run either, as under an emulator that spins for ever in a guest's
+// pthread_create or fork (scripts/test-arm64 tries one and sets
+// LIFE_TEST_NO_THREADS). Elsewhere the test runs as written.
+#define LIFE_SKIP_WITHOUT_THREADS()                                                                 \
+    do {                                                                                            \
+        if (const char* why = ::getenv("LIFE_TEST_NO_THREADS"); why && *why)                        \
+            GTEST_SKIP() << "this machine cannot start a thread or a process here (" << why << ")"; \
+    } while (false)
+
 namespace life::testing {
 
 // A row of a table of cases, named by its label member, or else its name
