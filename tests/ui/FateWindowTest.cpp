@@ -166,7 +166,9 @@ TEST_F(FateWindowTest, GoToShowsTheGenerationAsSteppingWouldAndBackWalksFromTher
     // Before the search has ended, and again once the fate is known.
     for (const bool known : {false, true}) {
         SCOPED_TRACE(known ? "fate known" : "fate not yet known");
-        if (known) ASSERT_TRUE(FateFound());
+        if (known) {
+            ASSERT_TRUE(FateFound());
+        }
         prompts.numbersToGoTo.push_back(3000);
         QTest::keyClick(form.get(), Qt::Key_J, Qt::ControlModifier);
         ASSERT_TRUE(prompts.failures.empty());

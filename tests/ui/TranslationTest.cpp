@@ -56,9 +56,11 @@ TEST_F(GermanWindow, ControlsHaveGermanCaptionsThatFit) {
         // controls beside it and inside the window.
         EXPECT_LE(w->fontMetrics().horizontalAdvance(caption.trimmed()), w->width());
         EXPECT_LE(w->mapTo(form.get(), QPoint(w->width(), 0)).x(), form->width());
-        for (QWidget* other : w->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (other != w && !other->isWindow() && other->isVisible())
+        for (QWidget* other : w->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (other != w && !other->isWindow() && other->isVisible()) {
                 EXPECT_FALSE(w->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+            }
+        }
     }
     EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral(" Conways Spiel des Lebens")))
         << form->windowTitle().toStdString();
