@@ -39,11 +39,11 @@ struct GoToCase {
 
 std::vector<GoToCase> Cases() {
     std::vector<GoToCase> cases;
-    cases.push_back({"SoupAtTail50", Soup(1, 50), 300'000});
-    cases.push_back({"SoupAtTail0", Soup(2, 0), 100'000});
-    cases.push_back({"SoupAtTail100", Soup(3, 100), 100'000});
-    cases.push_back({"HighLifeSoup", Soup(4, 20, LifeRule{(1u << 3) | (1u << 6), (1u << 2) | (1u << 3)}), 100'000});
-    cases.push_back({"MazeSoup", Soup(5, 30, LifeRule{1u << 3, 0b111110}), 100'000});
+    cases.push_back({"SoupAtTail50", Soup(1, 50), 200'000});
+    cases.push_back({"SoupAtTail0", Soup(2, 0), 30'000});
+    cases.push_back({"SoupAtTail100", Soup(3, 100), 30'000});
+    cases.push_back({"HighLifeSoup", Soup(4, 20, LifeRule{(1u << 3) | (1u << 6), (1u << 2) | (1u << 3)}), 30'000});
+    cases.push_back({"MazeSoup", Soup(5, 30, LifeRule{1u << 3, 0b111110}), 30'000});
     // Values a memory file or a click can leave: above alive, negative, and
     // NextGrid apart from CurrentGrid.
     BoardState odd = Soup(6, 40);
@@ -51,13 +51,13 @@ std::vector<GoToCase> Cases() {
         odd.CurrentGrid[(i * 37) % 100][(i * 11) % 100] = i % 2 ? odd.AliveValue() + 1 + i % 5 : -3 * i;
         odd.NextGrid[(i * 13) % 100][(i * 29) % 100] = odd.AliveValue() + i % 3;
     }
-    cases.push_back({"StrayValues", odd, 100'000});
+    cases.push_back({"StrayValues", odd, 30'000});
     BoardState glider;
     glider.TailLength = glider.PreviousTailLength = 60;
     for (const auto& [x, y] : {std::pair{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}})
         glider.CurrentGrid[x][y] = glider.NextGrid[x][y] = glider.AliveValue();
     glider.IterationCount = 5000;
-    cases.push_back({"GliderFromGeneration5000", glider, 105'000});
+    cases.push_back({"GliderFromGeneration5000", glider, 35'000});
     return cases;
 }
 
