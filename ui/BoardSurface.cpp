@@ -80,9 +80,23 @@ void BoardSurface::presentLater() {
     update();
 }
 
+// As the cursor is: only the squares of the cells outlined before and after
+// are copied again from the image. A paint of the whole surface would draw
+// the board afresh, and during a run with reduced flashing show a board that
+// the limit holds back.
 void BoardSurface::setOutline(const QList<QPoint>& cells) {
+    QRegion changed;
+    const auto around = [](const QPoint& c) {
+        return QRect(c.x() * life::CellPixels - 2, c.y() * life::CellPixels - 2, life::CellPixels + 4,
+                     life::CellPixels + 4);
+    };
+    for (const QPoint& c : outline_) changed += around(c);
     outline_.assign(cells.begin(), cells.end());
-    update();
+    for (const QPoint& c : outline_) changed += around(c);
+    if (changed.isEmpty()) return;
+    presenting_ = true;
+    repaint(changed);
+    presenting_ = false;
 }
 
 void BoardSurface::paintEvent(QPaintEvent* event) {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPaintEvent>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <chrono>
@@ -41,6 +42,7 @@ private:
 life::ChangeMarks PendingChanges;
 bool MarksPending = false;
 bool PaintingAtFramePace = false;
+bool InRunLoop = false;
 
 // Input waits no longer than this for a run at delay 0.
 constexpr qint64 InputNanoseconds = 1'000'000;
@@ -111,6 +113,7 @@ void StepOnce(ScreenRefresh refresh) {
 
 void RunLoop() {
     Form1->Session->beginRun();
+    const QScopedValueRollback running(InRunLoop, true);
     QElapsedTimer sinceInput;
     sinceInput.start();
     while (!Board.StopRequested) {
@@ -230,8 +233,14 @@ void TForm1::paintEvent(QPaintEvent* event) {
 // whole board afresh. A repaint from here would recurse, so the screen gets
 // it from the event loop.
 void TForm1::FormPaint() {
+    // With reduced flashing a run's image holds the last board shown: an
+    // expose must not bring one that the limit still holds back, and the
+    // surface paints what of it was exposed from that image.
+    const bool limited = InRunLoop && Session->display().reduceFlashing;
+    if (limited && !RunFlashes.Due()) return;
     ForgetMarks();
     life::PaintBoard(PaintBox1->canvas(), Board, Session->display().theme);
+    if (limited) RunFlashes.Shown();
     PaintBox1->presentLater();
 }
 

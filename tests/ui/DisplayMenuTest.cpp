@@ -192,6 +192,20 @@ TEST_F(DisplayMenuTest, ScreenReadersHearEveryToggleAndThemeAsCheckable) {
     Menu()->hide();
 }
 
+// The census outline changes when the fate does, during a run too: it copies
+// its squares again from the image, and never draws the board afresh, which
+// would show a generation that reduced flashing still holds back.
+TEST_F(DisplayMenuTest, AnOutlineChangeShowsNoGenerationNotYetShown) {
+    form->Session->setDisplay({life::Theme{}, true});
+    Board.CurrentGrid[50][50] = Board.AliveValue();  // computed, not yet shown
+    for (const QList<QPoint>& cells : {QList<QPoint>{QPoint(10, 10)}, QList<QPoint>{}}) {
+        form->PaintBox1->setOutline(cells);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(PixelOfCell(50, 50), life::Black) << cells.size() << " cells outlined";
+        EXPECT_EQ(PixelOfCell(10, 10), life::White) << cells.size() << " cells outlined";
+    }
+}
+
 // A run at full speed: with Reduce flashing the surface paints at most three
 // times a second, a third of a second apart; without, far more often.
 TEST_F(DisplayMenuTest, ReduceFlashingShowsARunsBoardsAtMostThreeTimesASecond) {
