@@ -28,6 +28,12 @@ int WholePixel(qreal position) {
 
 int Wrap(int cell) { return (cell % life::GridSize + life::GridSize) % life::GridSize; }
 
+// A cell and the two pixels around it, where the cursor and the outline draw.
+QRect Around(const QPoint& cell) {
+    return {cell.x() * life::CellPixels - 2, cell.y() * life::CellPixels - 2, life::CellPixels + 4,
+            life::CellPixels + 4};
+}
+
 }  // namespace
 
 BoardSurface::BoardSurface(QWidget* parent) : QWidget(parent), namePace_([this] { announceName(); }) {
@@ -86,13 +92,9 @@ void BoardSurface::presentLater() {
 // the limit holds back.
 void BoardSurface::setOutline(const QList<QPoint>& cells) {
     QRegion changed;
-    const auto around = [](const QPoint& c) {
-        return QRect(c.x() * life::CellPixels - 2, c.y() * life::CellPixels - 2, life::CellPixels + 4,
-                     life::CellPixels + 4);
-    };
-    for (const QPoint& c : outline_) changed += around(c);
+    for (const QPoint& c : outline_) changed += Around(c);
     outline_.assign(cells.begin(), cells.end());
-    for (const QPoint& c : outline_) changed += around(c);
+    for (const QPoint& c : outline_) changed += Around(c);
     if (changed.isEmpty()) return;
     presenting_ = true;
     repaint(changed);
@@ -162,10 +164,7 @@ void BoardSurface::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-QRect BoardSurface::cursorRect() const {
-    return {cursor_.x() * life::CellPixels - 2, cursor_.y() * life::CellPixels - 2, life::CellPixels + 4,
-            life::CellPixels + 4};
-}
+QRect BoardSurface::cursorRect() const { return Around(cursor_); }
 
 void BoardSurface::moveCursor(int dx, int dy) {
     const QRect old = cursorRect();
