@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::ContainsText;
+using testing::Listing;
 using testing::PrintTo;
 using testing::ReadWhole;
 using testing::ScratchFolder;
@@ -35,13 +36,6 @@ FileResult Save(const std::string& path, std::string_view bytes) {
     if (result) result = file.Write(bytes);
     if (result) result = file.Commit();
     return result;
-}
-
-std::set<std::string> Listing(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        names.insert(entry.path().lexically_relative(folder).string());
-    return names;
 }
 
 // --- Links -------------------------------------------------------------------

@@ -35,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::ContainsText;
+using testing::Listing;
 using testing::ReadWhole;
 using testing::Repeat;
 using testing::ScratchFolder;
@@ -80,12 +81,6 @@ std::string Render(const CellGrid& grid, const Layout& layout = {}, int count = 
 
 std::string WithToken(int valueNumber, std::string_view token) {
     return Render(SampleGrid(), {}, MemoryValueCount, valueNumber, token);
-}
-
-std::set<std::string> Listing(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
 }
 
 // --- Writing -----------------------------------------------------------------

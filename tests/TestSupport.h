@@ -16,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -141,6 +142,16 @@ inline std::string Repeat(std::string_view piece, int times) {
 inline bool ContainsText(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
+
+// Every file and folder below `folder`, by its path from there.
+inline std::set<std::string> Listing(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.insert(entry.path().lexically_relative(folder).string());
+    return names;
+}
+
+inline constexpr LifeRule HighLife{1u << 3 | 1u << 6, 1u << 2 | 1u << 3};
 
 // A new, empty folder under the system's temporary folder, removed with
 // everything in it when the object goes, even where a test took away the

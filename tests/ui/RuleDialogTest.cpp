@@ -9,10 +9,11 @@
 
 #include "RuleDialog.h"
 #include "RuleText.h"
+#include "TestSupport.h"
 
 namespace {
 
-const life::LifeRule HighLife{1u << 3 | 1u << 6, 1u << 2 | 1u << 3};
+using life::testing::HighLife;
 
 class RuleDialogTest : public ::testing::Test {
 protected:

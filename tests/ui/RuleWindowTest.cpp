@@ -13,7 +13,7 @@
 
 namespace {
 
-const life::LifeRule HighLife{1u << 3 | 1u << 6, 1u << 2 | 1u << 3};
+using life::testing::HighLife;
 const life::LifeRule Seeds{1u << 2, 0};
 const QString Title =
     QStringLiteral(" Conway's Game of Life - Veltrane -  with memory, save and open - Version 19 - 14 September 2009");
