@@ -167,15 +167,12 @@ FileResult AtomicFile::Fail(const std::string& step, int error) {
     return FileResult::Failure(step + ": " + SystemError(error));
 }
 
-FileResult WriteWholeFile(const std::string& path, std::string_view bytes,
-                          const std::function<void(const std::string&)>& watch) {
+FileResult WriteWholeFile(const std::string& path, std::string_view bytes) {
     AtomicFile file;
     FileResult result = file.Create(path);
-    if (watch) watch(file.TemporaryPath());
     if (result) result = file.Write(bytes);
     if (result) result = file.Commit();
     file.Abandon();
-    if (watch) watch(std::string());
     return result;
 }
 

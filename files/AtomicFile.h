@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,10 +45,7 @@ private:
     int watch_ = -1;
 };
 
-// bytes as the whole of the file at path, through an AtomicFile. watch, when
-// given, is told the temporary file's name once it exists (for a signal
-// handler) and an empty name once it is gone.
-FileResult WriteWholeFile(const std::string& path, std::string_view bytes,
-                          const std::function<void(const std::string& temporary)>& watch = {});
+// bytes as the whole of the file at path, through an AtomicFile.
+FileResult WriteWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace life
