@@ -16,7 +16,7 @@ namespace {
 constexpr int N = GridSize;
 constexpr int MostAtomsSplit = 12;  // larger groups are kept whole rather than searched
 
-int Wrap(int v) { return (v % N + N) % N; }
+int OnTorus(int v) { return (v % N + N) % N; }
 
 class DisjointSets {
 public:
@@ -74,7 +74,7 @@ struct Links {
 int Wrapped(int v) {
     static const std::array<int, N + 4> lines = [] {
         std::array<int, N + 4> table{};
-        for (int i = 0; i < N + 4; ++i) table[static_cast<size_t>(i)] = Wrap(i - 2);
+        for (int i = 0; i < N + 4; ++i) table[static_cast<size_t>(i)] = OnTorus(i - 2);
         return table;
     }();
     return lines[static_cast<size_t>(v + 2)];
@@ -133,12 +133,12 @@ int FirstLine(const bool (&used)[N], int& longestGap) {
     longestGap = 0;
     int first = 0;
     for (int start = 0; start < N; ++start) {
-        if (used[start] || !used[Wrap(start - 1)]) continue;
+        if (used[start] || !used[OnTorus(start - 1)]) continue;
         int gap = 0;
-        while (gap < N && !used[Wrap(start + gap)]) ++gap;
+        while (gap < N && !used[OnTorus(start + gap)]) ++gap;
         if (gap > longestGap) {
             longestGap = gap;
-            first = Wrap(start + gap);
+            first = OnTorus(start + gap);
         }
     }
     return first;
@@ -167,7 +167,7 @@ Unwrapping Unwrapped(const std::vector<uint16_t>& cells) {
     Unwrapping plane;
     plane.left = FirstLine(columns, plane.gapX);
     plane.top = FirstLine(rows, plane.gapY);
-    for (const uint16_t c : cells) plane.cells.push_back({Wrap(c / N - plane.left), Wrap(c % N - plane.top)});
+    for (const uint16_t c : cells) plane.cells.push_back({OnTorus(c / N - plane.left), OnTorus(c % N - plane.top)});
     return plane;
 }
 
@@ -196,7 +196,7 @@ AloneRun RunAlone(const std::vector<const Atom*>& atoms, int period, const LifeR
         }
         seen.clear();
         for (const PlaneCell& c : run->Cells())
-            seen.push_back(static_cast<uint16_t>(Wrap(c.x + start.left) * N + Wrap(c.y + start.top)));
+            seen.push_back(static_cast<uint16_t>(OnTorus(c.x + start.left) * N + OnTorus(c.y + start.top)));
         std::sort(seen.begin(), seen.end());
         if (seen != Cells(atoms, t % period)) {
             result.reason = "does not repeat alone as it does on the board";

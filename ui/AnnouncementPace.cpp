@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnnouncementPace.h"
-
-namespace {
-constexpr int FrameMilliseconds = 16;
-}
+#include "FramePace.h"
 
 AnnouncementPace::AnnouncementPace(std::function<void()> announce) : announce_(std::move(announce)) {
     later_.setSingleShot(true);

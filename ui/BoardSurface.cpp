@@ -13,11 +13,10 @@
 
 #include "BoardState.h"
 #include "CellOutline.h"
+#include "FramePace.h"
 #include "NativePointer.h"
 
 namespace {
-
-constexpr int FrameMilliseconds = 16;
 
 // The whole pixel that holds a logical position, as integer division takes
 // it for whole pixels; rounding would give the next square for x.5.

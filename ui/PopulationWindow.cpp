@@ -10,10 +10,10 @@
 
 #include "BoardSession.h"
 #include "CensusTable.h"
+#include "FramePace.h"
 
 namespace {
 
-constexpr int FrameMilliseconds = 16;
 constexpr int64_t GenerationsAtATime = 32;
 constexpr qint64 SliceNanoseconds = 500000;  // of each 16 ms frame
 constexpr qint64 IdleSliceNanoseconds = 8000000;
