@@ -9,14 +9,14 @@
 #include <numeric>
 #include <optional>
 
+#include "Geometry.h"
+
 namespace life {
 
 namespace {
 
 constexpr int N = GridSize;
 constexpr int MostAtomsSplit = 12;  // larger groups are kept whole rather than searched
-
-int OnTorus(int v) { return (v % N + N) % N; }
 
 class DisjointSets {
 public:

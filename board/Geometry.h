@@ -9,4 +9,7 @@ inline constexpr int GridSize = 100;
 inline constexpr int CellPixels = 5;
 inline constexpr int BoardPixels = GridSize * CellPixels;
 
+// Any column or row number brought onto the torus: -1 is the last.
+inline constexpr int OnTorus(int coordinate) { return (coordinate % GridSize + GridSize) % GridSize; }
+
 }  // namespace life

@@ -14,6 +14,7 @@
 #include "BoardState.h"
 #include "CellOutline.h"
 #include "FramePace.h"
+#include "Geometry.h"
 #include "NativePointer.h"
 
 namespace {
@@ -24,8 +25,6 @@ int WholePixel(qreal position) {
     return static_cast<int>(
         std::clamp<qreal>(std::floor(position), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
-
-int Wrap(int cell) { return (cell % life::GridSize + life::GridSize) % life::GridSize; }
 
 // A cell and the two pixels around it, where the cursor and the outline draw.
 QRect Around(const QPoint& cell) {
@@ -167,7 +166,7 @@ QRect BoardSurface::cursorRect() const { return Around(cursor_); }
 
 void BoardSurface::moveCursor(int dx, int dy) {
     const QRect old = cursorRect();
-    cursor_ = {Wrap(cursor_.x() + dx), Wrap(cursor_.y() + dy)};
+    cursor_ = {life::OnTorus(cursor_.x() + dx), life::OnTorus(cursor_.y() + dy)};
     repaintCursor(old);
     namePace_.changed();
 }
