@@ -313,11 +313,11 @@ TEST_F(ClipboardTest, CopyThenPasteGivesTheSameLiveCellsCentred) {
 TEST_F(ClipboardTest, PasteDuringARunGoesOnFromThePastedBoard) {
     clipboard()->setText(QStringLiteral("x = 2, y = 2\n2o$2o!\n"));  // a block stays as it is
     int32_t countAtPaste = -1, countAfter = -1;
-    RunWhile(50, [&] {
+    RunForGenerations(1, [&] {
         countAtPaste = Board.IterationCount;
         Press(CtrlV);
         EXPECT_EQ(Board.IterationCount, 0);
-        QTimer::singleShot(30, form.get(), [&] {
+        AfterGenerations(1, [&] {
             countAfter = Board.IterationCount;
             Click(form->ButtonStop);
         });

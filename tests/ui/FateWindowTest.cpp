@@ -121,8 +121,7 @@ TEST_F(FateWindowTest, StopWhenSettledEndsARunAtTheFirstRepeat) {
 TEST_F(FateWindowTest, WithoutStopWhenSettledARunGoesOnPastTheRepeat) {
     Draw(Tromino);
     ASSERT_TRUE(FateFound());
-    RunWhile(300, [] { Board.StopRequested = true; });
-    EXPECT_GT(Board.IterationCount, 2);
+    RunForGenerations(3, [] { Board.StopRequested = true; });
 }
 
 TEST_F(FateWindowTest, ThePopulationGraphMarksWhereTheBoardSettles) {

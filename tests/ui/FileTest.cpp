@@ -144,8 +144,7 @@ TEST_F(FileTest, SaveRightAfterStartWritesOneHundredLinesOfZeros) {
 TEST_F(FileTest, SaveWritesTheStartOfTheRunNotTheScreen) {
     Click(form->ButtonDead);
     Draw(Board, 20, 30, {"OOO"});
-    RunWhile(30, [&] { Click(form->ButtonStop); });
-    ASSERT_GT(Board.IterationCount, 0);
+    RunForGenerations(1, [&] { Click(form->ButtonStop); });
     Save(PathOf("run.txt"));
     const QList<QByteArray> lines = QByteArray::fromStdString(ReadWhole(PathOf("run.txt"))).split('\n');
     ASSERT_EQ(lines.size(), 101);  // the last split is after the final line end

@@ -12,8 +12,7 @@ using life::testing::LiveCells;
 
 TEST_F(WindowTest, RunRemembersTheStartBoardAndRecallBringsItBack) {
     const life::CellGrid start = Board.CurrentGrid;
-    RunWhile(100, [&] { Click(form->ButtonStop); });
-    EXPECT_GT(Board.IterationCount, 0);
+    RunForGenerations(1, [&] { Click(form->ButtonStop); });
     EXPECT_EQ(form->EditIterations->text(), QString::number(Board.IterationCount));
     EXPECT_EQ(Board.MemoryGrid, start);
     EXPECT_NE(Board.CurrentGrid, start);
@@ -67,11 +66,11 @@ TEST_F(WindowTest, StepDuringARunAddsOneStepAndEndsIt) {
 TEST_F(WindowTest, ResetDuringARunGoesOnFromTheNewBoard) {
     const life::CellGrid start = Board.CurrentGrid;
     int32_t countAtReset = -1, countAfter = -1;
-    RunWhile(50, [&] {
+    RunForGenerations(1, [&] {
         countAtReset = Board.IterationCount;
         Click(form->ButtonDead);
         EXPECT_EQ(Board.IterationCount, 0);
-        QTimer::singleShot(30, form.get(), [&] {
+        AfterGenerations(1, [&] {
             countAfter = Board.IterationCount;
             Click(form->ButtonStop);
         });
@@ -110,13 +109,12 @@ TEST_F(WindowTest, SpeedBarSetsTheStepDelay) {
 
 TEST_F(WindowTest, ClosingDuringARunEndsTheLoop) {
     int32_t countAtClose = -1;
-    RunWhile(50, [&] {
+    RunForGenerations(1, [&] {
         form->close();
         countAtClose = Board.IterationCount;
     });
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(Board.StopRequested);
-    EXPECT_GT(countAtClose, 0);
     EXPECT_EQ(Board.IterationCount, countAtClose) << "no step after the close";
 }
 
@@ -157,11 +155,11 @@ TEST_P(RunImageTest, MatchesPaintingEveryGeneration) {
     QImage expected = form->PaintBox1->image().copy();
     // The loop itself: Run would hide the tail bar, and the window's repaint
     // of the space it leaves paints the whole board afresh.
-    QTimer::singleShot(200, form.get(), [] { Board.StopRequested = true; });
+    // A count, not a time, so that a loaded machine runs as many; a fast one puts dozens between two frames.
+    AfterGenerations(300, [] { Board.StopRequested = true; });
     Board.StopRequested = false;
     RunLoop();
     const int32_t generations = Board.IterationCount - reference.IterationCount;
-    ASSERT_GT(generations, 100) << "too few generations between frames to tell";
     EXPECT_EQ(form->EditIterations->text(), QString::number(Board.IterationCount)) << "the counter at the stop";
 
     life::PixelCanvas canvas(reinterpret_cast<uint32_t*>(expected.bits()), expected.width(), expected.height(),

@@ -289,8 +289,7 @@ TEST_F(UndoTest, UndoAfterARunGoesBackToWhereItStartedAndTheMemoryBefore) {
     Click(form->ButtonStep);
     Click(form->ButtonRandom);
     const BoardState beforeRun = Board;
-    RunWhile(40, [this] { form->ButtonStopClick(); });
-    ASSERT_GT(Board.IterationCount, 1);
+    RunForGenerations(2, [this] { form->ButtonStopClick(); });
     EXPECT_EQ(Board.MemoryGrid, beforeRun.CurrentGrid) << "the run took its start board";
     Press(CtrlZ);
     ExpectShown(beforeRun);

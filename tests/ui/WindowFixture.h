@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -93,6 +94,10 @@ protected:
     // returns when the run has ended. A watchdog stops a run that never ends.
     void RunWhile(int ms, std::function<void()> during) {
         QTimer::singleShot(ms, form.get(), std::move(during));
+        RunUntilItStops();
+    }
+
+    void RunUntilItStops() {
         QTimer watchdog;
         watchdog.setSingleShot(true);
         bool fired = false;
@@ -103,6 +108,34 @@ protected:
         watchdog.start(20000);
         Click(form->ButtonRun);
         EXPECT_FALSE(fired) << "the run did not stop by itself";
+    }
+
+    // Calls `then` from inside the run loop once the board has gone at least
+    // `generations` generations past where it is now, however slowly the
+    // machine steps. The timer is the window's: it ends with it.
+    QTimer* AfterGenerations(int32_t generations, std::function<void()> then) {
+        const int32_t start = Board.IterationCount;
+        auto* poll = new QTimer(form.get());
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, start, generations, then = std::move(then)] {
+            if (Board.IterationCount - start < generations) return;
+            poll->stop();
+            poll->deleteLater();
+            then();
+        });
+        poll->start(1);
+        return poll;
+    }
+
+    // As RunWhile, with `during` run once the run has made `generations` generations.
+    void RunForGenerations(int32_t generations, std::function<void()> during) {
+        bool reached = false;
+        QPointer<QTimer> poll = AfterGenerations(generations, [&] {
+            reached = true;
+            during();
+        });
+        RunUntilItStops();
+        EXPECT_TRUE(reached) << "the run ended before " << generations << " generations";
+        delete poll.data();
     }
 
     // Steps with the Step button's handler, keeping each generation as the board held it.
