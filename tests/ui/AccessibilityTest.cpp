@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "WindowFixture.h"
 
@@ -369,12 +370,15 @@ TEST_F(WindowTest, LabelsNameWhatTheyLabel) {
 TEST_F(WindowTest, TheCounterBoxTellsScreenReadersAtMostAtFramePaceAndTheExactCountAtTheEnd) {
     AccessibilityEvents caught;
     QElapsedTimer running;
+    // A second and 200 generations, however long these take: with fewer
+    // generations than frames the pace could not be told.
     RunWhile(0, [&] {
         running.start();
-        QTimer::singleShot(1000, [] { Board.StopRequested = true; });
+        AfterGenerations(200, [&] {
+            QTimer::singleShot(std::max<qint64>(0, 1000 - running.elapsed()), [] { Board.StopRequested = true; });
+        });
     });
     const qint64 ms = running.elapsed();
-    ASSERT_GT(Board.IterationCount, 200) << "the run was too short to tell";
     int updates = 0;
     auto lastText = [&] {
         updates = 0;

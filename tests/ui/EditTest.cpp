@@ -209,7 +209,7 @@ TEST_F(EditTest, EditsDuringARunTakeEffectInTheNextGeneration) {
     RunWhile(30, [&] {
         ClickCell(50, 50, Qt::RightButton);
         atStamp = Board;
-        QTimer::singleShot(30, form.get(), [&] { Click(form->ButtonStop); });
+        AfterGenerations(1, [&] { Click(form->ButtonStop); });
     });
     ASSERT_EQ(LiveCells(atStamp).size(), 5u);
     ASSERT_GT(Board.IterationCount, atStamp.IterationCount);
