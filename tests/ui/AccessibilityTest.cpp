@@ -261,6 +261,9 @@ TEST_F(BoardKeysTest, SpaceFlipsAsALeftClickAndReturnStampsAsARightClick) {
         for (int times = 1; times <= 2; ++times) {  // a second Space flips back
             Click(form->ButtonRandom);
             Click(form->ButtonStep);
+            // A glider stamped here covers this cell: dead, it must change, where a
+            // random board could already hold the whole glider.
+            Board.CurrentGrid[60][51] = 0;
             const life::BoardState before = Board;
             PressAt(form->PaintBox1, row.button, {60 * 5 + 3, 51 * 5 + 1});
             if (times == 2) PressAt(form->PaintBox1, row.button, {60 * 5 + 3, 51 * 5 + 1});
