@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BitStep.h"
+#include "CompactRun.h"
 #include "FastRule.h"
 #include "LiveCells.h"
 #include "MainStep.h"
@@ -158,6 +159,36 @@ void TimeLiveCells(benchmark::State& state, const Ring& ring, const Stepper& ste
         for (int k = 0; k < Chain; ++k) next = step(next);
         const auto stop = Clock::now();
         benchmark::DoNotOptimize(next);
+        const double seconds = std::chrono::duration<double>(stop - start).count() / Chain;
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds);
+    }
+    SetIterationMedian(state, samples);
+}
+
+// Generations with tails as a run at frame pace steps them between frames:
+// a CompactRun begun (untimed) on each board of the ring, then stepped.
+void TimeCompactRun(benchmark::State& state, const Scenario& scenario) {
+    constexpr int Chain = 16;
+    const Ring ring = scenario.make();
+    BoardState board;
+    board.TailLength = board.PreviousTailLength = scenario.tail;
+    board.Rule = scenario.rule;
+    CompactRun run;
+    std::vector<double> samples;
+    size_t i = 0;
+    for (auto _ : state) {
+        const Grids& from = ring[i++ % ring.size()];
+        board.CurrentGrid = from.current;
+        board.NextGrid = from.next;
+        if (!run.Begin(board)) {
+            state.SkipWithError("the board was not fit for a compact run");
+            return;
+        }
+        const auto start = Clock::now();
+        for (int k = 0; k < Chain; ++k) run.Step();
+        const auto stop = Clock::now();
+        benchmark::DoNotOptimize(run);
         const double seconds = std::chrono::duration<double>(stop - start).count() / Chain;
         state.SetIterationTime(seconds);
         samples.push_back(seconds);
@@ -376,6 +407,10 @@ void RegisterRules() {
             [scenario](benchmark::State& state) { TimeOverRing(state, *scenario, &ComputeNextGeneration); })
             ->UseManualTime()
             ->MinTime(0.05);
+        benchmark::RegisterBenchmark(("Rule/" + named.name + "/compact_run").c_str(),
+                                     [scenario](benchmark::State& state) { TimeCompactRun(state, *scenario); })
+            ->UseManualTime()
+            ->MinTime(0.05);
         benchmark::RegisterBenchmark(("Rule/" + named.name + "/live_cells").c_str(),
                                      [scenario](benchmark::State& state) {
                                          const LifeRule rule = scenario->rule;
@@ -417,6 +452,9 @@ void RegisterAll() {
             TimeOverRing(state, RandomT50(), step);
         })->UseManualTime();
     }
+    benchmark::RegisterBenchmark("Compute/random_T50/compact_run", [](benchmark::State& state) {
+        TimeCompactRun(state, RandomT50());
+    })->UseManualTime();
     for (const Scenario* scenario : {&RandomT50(), &RandomT0(), &StillLifesT50()}) {
         for (auto [side, compute] :
              {std::pair{"fast", &ComputeNextGeneration}, std::pair{"main", &main_branch::ComputeNextGeneration},

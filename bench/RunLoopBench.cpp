@@ -30,9 +30,11 @@ protected:
 
 // With the Population window open or not during the same run loop; under
 // Seeds, whose boards rarely settle, the fate search goes on through the run.
-void RunLoop(benchmark::State& state, bool population, bool seeds = false, bool searchingFate = true) {
+void RunLoop(benchmark::State& state, bool population, bool seeds = false, bool searchingFate = true,
+             bool compactRuns = true) {
     TForm1 form;
     form.Session->setSearchingFate(searchingFate);
+    form.Session->setCompactRuns(compactRuns);
     if (seeds) form.Session->changeRule(life::LifeRule{1u << 2, 0});
     form.show();
     if (population) {
@@ -68,22 +70,24 @@ void RunLoop(benchmark::State& state, bool population, bool seeds = false, bool 
     state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.SetLabel(QGuiApplication::platformName().toStdString() +
                    (form.Session->recording() ? ", history on" : ", history off") +
-                   (PaintEachGeneration ? ", painting every generation" : "") + (seeds ? ", Seeds" : "") +
-                   (searchingFate ? ", fate search on" : ", fate search off"));
+                   (PaintEachGeneration ? ", painting every generation" : "") + (compactRuns ? "" : ", on the grids") +
+                   (seeds ? ", Seeds" : "") + (searchingFate ? ", fate search on" : ", fate search off"));
 }
 
 // The second argument turns the history's recording of generations on (1) or off (0); the third picks the
-// loop that paints at frame pace (0) or the one before it, painting and handling input every generation (1).
+// loop that paints at frame pace (0) or the one before it, painting and handling input every generation (1);
+// the fourth steps the generations between frames in compact runs (1) or on the grids (0).
 void BM_RunLoopAtDelayZero(benchmark::State& state) {
     PaintEachGeneration = state.range(2) != 0;
-    RunLoop(state, false);
+    RunLoop(state, false, false, true, state.range(3) != 0);
     PaintEachGeneration = false;
 }
 BENCHMARK(BM_RunLoopAtDelayZero)
-    ->ArgNames({"ms", "history", "each"})
-    ->Args({1000, 1, 0})
-    ->Args({1000, 1, 1})
-    ->Args({1000, 0, 0})
+    ->ArgNames({"ms", "history", "each", "compact"})
+    ->Args({1000, 1, 0, 1})
+    ->Args({1000, 1, 0, 0})
+    ->Args({1000, 1, 1, 0})
+    ->Args({1000, 0, 0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -326,6 +326,10 @@ void History::RecordGeneration(const BoardState& board, bool startsGroup) {
     AppendGeneration(board, startsGroup);
 }
 
+bool History::NextGenerationReadsGrids() const {
+    return segments_.empty() || (at_.generation + 1) % KeyframeInterval == 0;
+}
+
 void History::AppendGeneration(const BoardState& board, bool startsGroup) {
     ++revision_;
     Segment& segment = *segments_[at_.segment];

@@ -70,6 +70,9 @@ public:
     // generation of a run); false: it belongs to the generations before it
     // (the rest of a run). Drops what could have been redone.
     void RecordGeneration(const BoardState& board, bool startsGroup);
+    // Whether the next RecordGeneration reads the board's grids (a keyframe,
+    // or the first point): until then, a run may leave them behind.
+    bool NextGenerationReadsGrids() const;
 
     // Moves on to the generation `offset` generations after the segment's
     // change (more than GenerationsBehind()), as one undo step, and writes it

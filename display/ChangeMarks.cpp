@@ -22,4 +22,11 @@ void ChangeMarks::Mark(const BoardState& board) {
         MarkDifferences(marks_[x].data(), board.CurrentGrid[x].data(), board.NextGrid[x].data(), GridSize);
 }
 
+void ChangeMarks::Mark(const CompactRun& run) {
+    for (int x = 0; x < GridSize; ++x) {
+        const uint8_t* changed = run.ChangedLine(x);
+        for (int y = 0; y < GridSize; ++y) marks_[x][y] |= changed[y];
+    }
+}
+
 }  // namespace life

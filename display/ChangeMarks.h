@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "BoardState.h"
+#include "CompactRun.h"
 
 namespace life {
 
@@ -18,6 +19,8 @@ public:
     // Marks the cells whose NextGrid value differs from CurrentGrid; call
     // between ComputeNextGeneration and CommitNext.
     void Mark(const BoardState& board);
+    // Marks the cells that the run's generations changed.
+    void Mark(const CompactRun& run);
     bool Marked(int x, int y) const { return marks_[x][y] != 0; }
     void Clear() { marks_ = {}; }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BitStep.h"
+#include "CompactRun.h"
 #include "FastRule.h"
 #include "LiveCells.h"
 #include "Rule.h"
@@ -133,6 +134,39 @@ std::string RuleName(const LifeRule& rule) {
                            << (k == kernels.size() ? "NextLiveCells" : kernels[k].name) << " under "
                            << RuleName(board.Rule) << ": [" << x << "][" << y << "] expected " << expected.Get(x, y);
         return ::testing::AssertionFailure() << "the unused bits of a line's second word are set";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Steps the board with a CompactRun begun on it and with the reference side
+// by side, comparing both grids and the cells marked as changed after every
+// generation; the board moves on by the reference.
+::testing::AssertionResult CompactRunFollows(BoardState& board, int generations) {
+    CompactRun run;
+    if (!run.Begin(board)) return ::testing::AssertionFailure() << "a board fit for it was refused";
+    const BoardState begun = board;
+    std::array<std::array<bool, GridSize>, GridSize> changed{};
+    for (int g = 0; g < generations; ++g) {
+        const BoardState before = board;
+        ComputeNextGenerationReference(board);
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y) changed[x][y] |= board.NextGrid[x][y] != board.CurrentGrid[x][y];
+        CommitNext(board);
+        run.Step();
+        BoardState written = begun;
+        run.WriteTo(written);
+        for (const CellGrid* grid : {&written.CurrentGrid, &written.NextGrid}) {
+            const std::string difference = FirstDifference(before, board.CurrentGrid, *grid);
+            if (!difference.empty())
+                return ::testing::AssertionFailure()
+                       << "under " << RuleName(board.Rule) << ", generation " << g << ": " << difference;
+        }
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y)
+                if (run.Changed(x, y) != changed[x][y])
+                    return ::testing::AssertionFailure()
+                           << "under " << RuleName(board.Rule) << ", generation " << g << ": [" << x << "][" << y
+                           << "] marked " << run.Changed(x, y) << ", changed " << changed[x][y];
     }
     return ::testing::AssertionSuccess();
 }
@@ -278,6 +312,54 @@ TEST_P(EveryRule, LiveCellsMatchTheReference) {
     }
 }
 
+// A soup and a board of every kind of value, the latter after the two
+// generations on the grids that make it fit: values above alive stay put
+// among the tails.
+TEST_P(EveryRule, CompactRunsMatchTheReference) {
+    const auto& [named, tail] = GetParam();
+    ValueSource values(31u + static_cast<uint32_t>(tail) + named.rule.Birth * 1024u + named.rule.Survival);
+    BoardState mixed = MixedBoard(values, tail);
+    mixed.Rule = named.rule;
+    for (int g = 0; g < 2; ++g) {
+        ComputeNextGeneration(mixed);
+        CommitNext(mixed);
+    }
+    for (BoardState board : {Soup(values, tail, named.rule), mixed}) ASSERT_TRUE(CompactRunFollows(board, 40));
+}
+
+TEST(CompactRunBegin, RefusesBoardsItCannotHoldAndTakesTheRest) {
+    const auto soup = [] {
+        ValueSource values(8);
+        return Soup(values, 50, ConwayRule);
+    };
+    const struct {
+        const char* name;
+        void (*change)(BoardState&);
+        bool fit;
+    } cases[] = {
+        {"a soup", [](BoardState&) {}, true},
+        {"a click since the last generation",
+         [](BoardState& b) { b.CurrentGrid[3][4] = b.AliveValue() - b.CurrentGrid[3][4]; }, false},
+        {"a value below 0", [](BoardState& b) { b.CurrentGrid[99][99] = b.NextGrid[99][99] = -1; }, false},
+        {"the lowest value", [](BoardState& b) { b.CurrentGrid[0][0] = b.NextGrid[0][0] = INT32_MIN; }, false},
+        {"values above alive",
+         [](BoardState& b) {
+             b.CurrentGrid[5][0] = b.NextGrid[5][0] = INT32_MAX;
+             b.CurrentGrid[6][99] = b.NextGrid[6][99] = b.AliveValue() + 1;
+         },
+         true},
+        {"the longest tail", [](BoardState& b) { b.TailLength = MaxTailLength; }, true},
+        {"no tail", [](BoardState& b) { b.TailLength = 0; }, true},
+    };
+    for (const auto& c : cases) {
+        BoardState board = soup();
+        c.change(board);
+        CompactRun run;
+        EXPECT_EQ(run.Begin(board), c.fit) << c.name;
+        EXPECT_EQ(run.Active(), c.fit) << c.name;
+    }
+}
+
 std::string EveryRuleName(const ::testing::TestParamInfo<std::tuple<NamedRule, int32_t>>& info) {
     return std::get<0>(info.param).name + "_T" + std::to_string(std::get<1>(info.param));
 }
@@ -286,8 +368,8 @@ INSTANTIATE_TEST_SUITE_P(PresetsAndRandomRules, EveryRule,
                          ::testing::Combine(::testing::ValuesIn(Rules()), ::testing::Values(0, 1, 50, 100)),
                          EveryRuleName);
 
-// A long run, cells edited along the way, with the live cells stepped beside
-// it: compared at every generation of the first thousand and at every 97th
+// A long run, cells edited along the way, with the live cells and a
+// compact run stepped beside it: compared at every generation of the first thousand and at every 97th
 // after, where drift from a rare neighbourhood would have had time to show.
 // Each run takes about 100 s under qemu on a busy machine, hence two rules.
 class LongRun : public ::testing::TestWithParam<NamedRule> {};
@@ -297,18 +379,39 @@ TEST_P(LongRun, HundredThousandGenerationsMatchTheReference) {
     ValueSource values(4242u + GetParam().rule.Birth);
     BoardState board = Soup(values, 50, GetParam().rule);
     LiveCells cells = LiveCells::FromGrid(board.CurrentGrid, board.AliveValue());
+    // Stepped as a run at frame pace steps: in a CompactRun wherever it
+    // takes the board, written back to the grids when anything looks.
+    BoardState compact = board;
+    CompactRun run;
+    const auto settle = [&] {
+        if (run.Active()) run.WriteTo(compact);
+        run.End();
+    };
     for (int g = 0; g < Generations; ++g) {
         if (g < EveryGeneration || g % Spacing == 0) {
             BoardState checked = board;
             ASSERT_TRUE(SameNextGrid(checked)) << "generation " << g;
             ASSERT_TRUE(SameLiveCells(board)) << "generation " << g;
             ASSERT_EQ(cells, LiveCells::FromGrid(board.CurrentGrid, board.AliveValue())) << "generation " << g;
+            settle();
+            ASSERT_EQ(FirstDifference(board, board.CurrentGrid, compact.CurrentGrid), "") << "generation " << g;
+            ASSERT_EQ(FirstDifference(board, board.NextGrid, compact.NextGrid), "") << "generation " << g;
         }
         ComputeNextGeneration(board);
         CommitNext(board);
         cells = NextLiveCells(cells, board.Rule);
+        if (run.Active() || run.Begin(compact)) {
+            run.Step();
+        } else {
+            ComputeNextGeneration(compact);
+            CommitNext(compact);
+        }
         if (g % ClickEvery == ClickEvery - 1) {
+            settle();
+            ASSERT_TRUE(compact.CurrentGrid == board.CurrentGrid && compact.NextGrid == board.NextGrid)
+                << "generation " << g;
             for (int clicks = 0; clicks < 40; ++clicks) Click(board, values);
+            compact = board;
             cells = LiveCells::FromGrid(board.CurrentGrid, board.AliveValue());
         }
     }

@@ -68,7 +68,28 @@ void BoardSession::beginRun() {
 }
 
 void BoardSession::advance() {
+    settle();
     life::AdvanceGeneration(board_, [this](const life::BoardState&) { emit generationComputed(); });
+    counted();
+}
+
+void BoardSession::advanceUnseen() {
+    // A board just clicked or loaded takes a generation or two on the grids first.
+    if (!compactRuns_ || !(compact_.Active() || compact_.Begin(board_))) return advance();
+    compact_.Step();
+    board_.IterationCount = life::NextCount(board_.IterationCount);
+    if (recording_ && history_.NextGenerationReadsGrids()) compact_.WriteTo(board_);
+    counted();
+}
+
+void BoardSession::settle() {
+    if (!compact_.Active()) return;
+    compact_.WriteTo(board_);
+    compact_.End();
+    emit generationsSettled(compact_);
+}
+
+void BoardSession::counted() {
     if (recording_) history_.RecordGeneration(board_, generationStartsGroup_);
     generationStartsGroup_ = false;
     emit counterChanged(board_.IterationCount);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BoardState.h"
+#include "CompactRun.h"
 #include "Fate.h"
 #include "FileResult.h"
 #include "History.h"
@@ -44,6 +45,15 @@ public:
     // One generation: computed, shown through generationComputed while the old
     // and the new lie side by side, committed, counted and recorded.
     void advance();
+    // The same at a run's frame pace: a stretch of these may be stepped in a
+    // CompactRun, the grids left behind until settle(). Nothing but advance
+    // and advanceUnseen may come between.
+    void advanceUnseen();
+    // The grids brought up to the counter after advanceUnseen; what those
+    // generations changed comes out through generationsSettled.
+    void settle();
+    // Off only to measure a run without compact runs.
+    void setCompactRuns(bool on) { compactRuns_ = on; }
 
     // A left press at pixel (X, Y) of the board surface flips its cell and
     // begins a drag; dragTo takes every cell the pointer passes on the way to
@@ -97,6 +107,8 @@ signals:
     void boardChanged();
     // NextGrid holds the generation after CurrentGrid's: draw what differs.
     void generationComputed();
+    // Generations stepped unseen reached the grids; `run` marks what they changed.
+    void generationsSettled(const life::CompactRun& run);
     void counterChanged(int32_t count);
     // The board was brought back from its past: the tail length, the counter
     // and the whole board are to be shown again.
@@ -113,6 +125,7 @@ signals:
     void fateProgress(qint64 generations);
 
 private:
+    void counted();
     life::FileResult recall(const life::FileResult& loaded, const std::optional<life::LifeRule>& rule);
 
     life::BoardState& board_;
@@ -120,6 +133,8 @@ private:
     class FateWatch* fate_;
     bool recording_ = true;
     bool searchingFate_ = true;
+    bool compactRuns_ = true;
+    life::CompactRun compact_;
     life::DisplayChoice display_;
     bool generationStartsGroup_ = true;
     // The drag under way: the state its first cell took, and the pixel the

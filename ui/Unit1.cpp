@@ -57,6 +57,7 @@ void ForgetMarks() {
 bool PaintEachGeneration = false;
 
 void ShowMarkedGenerations(ScreenRefresh refresh) {
+    Form1->Session->settle();
     if (MarksPending)
         life::PaintMarked(Form1->PaintBox1->canvas(), Board, PendingChanges, Form1->Session->display().theme);
     MarksPending = false;
@@ -97,9 +98,15 @@ void ShowRestoredBoard() {
 void StepOnce(ScreenRefresh refresh) {
     const bool atFramePace = refresh == ScreenRefresh::AtFramePace && Board.StepDelay == 0 && !PaintEachGeneration;
     // A generation painted at once must not be overtaken by older ones still marked.
-    if (!atFramePace && MarksPending) ShowMarkedGenerations();
+    if (!atFramePace) {
+        Form1->Session->settle();
+        if (MarksPending) ShowMarkedGenerations();
+    }
     PaintingAtFramePace = atFramePace;
-    Form1->Session->advance();
+    if (atFramePace)
+        Form1->Session->advanceUnseen();
+    else
+        Form1->Session->advance();
     PaintingAtFramePace = false;
     if (atFramePace) {
         // With reduced flashing a board reaches the screen a few times a second; the rest wait as marks.
@@ -122,6 +129,8 @@ void RunLoop() {
         // Handling input costs more than a generation, so at delay 0 it waits
         // up to a millisecond; Stop and the keys still answer within a frame.
         if (PaintEachGeneration || Board.StepDelay > 0 || sinceInput.nsecsElapsed() >= InputNanoseconds) {
+            // Whatever input does reads the grids.
+            Form1->Session->settle();
             QCoreApplication::processEvents();
             sinceInput.restart();
         }
@@ -172,6 +181,10 @@ void TForm1::ConnectEvents() {
             return;
         }
         PendingChanges.Mark(Board);
+        MarksPending = true;
+    });
+    connect(Session, &BoardSession::generationsSettled, this, [](const life::CompactRun& run) {
+        PendingChanges.Mark(run);
         MarksPending = true;
     });
     connect(Session, &BoardSession::restored, this, [] { ShowRestoredBoard(); });

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QElapsedTimer>
+#include <vector>
 
 #include "BoardPictures.h"
 #include "Generation.h"
 #include "Painters.h"
+#include "Random.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -181,5 +183,34 @@ TEST_P(RunImageTest, MatchesPaintingEveryGeneration) {
 INSTANTIATE_TEST_SUITE_P(WindowTest, RunImageTest,
                          ::testing::Values(StaleColours{50, 20, 5}, StaleColours{5, 3, 100}, StaleColours{30, 10, 0},
                                            StaleColours{100, 40, 60}));
+
+// Between frames a run steps its generations away from the grids, and the
+// history takes a board every 128 generations: each must be the board that
+// stepping on the grids gives, walked through and reached on its own.
+TEST_F(WindowTest, ARunsHistoryHoldsEveryGenerationAsSteppingGivesIt) {
+    life::SeedRandomWith(12);
+    Click(form->ButtonRandom);
+    life::BoardState expected = Board;
+    RunForGenerations(600, [] { Board.StopRequested = true; });
+    const life::History& history = form->Session->history();
+    const int64_t behind = history.GenerationsBehind();
+    ASSERT_GE(behind, 600);
+    std::vector<life::CellGrid> grids;
+    history.VisitGenerations(0, behind, [&](const life::BoardState& b) {
+        EXPECT_TRUE(b.NextGrid == b.CurrentGrid);
+        grids.push_back(b.CurrentGrid);
+        return true;
+    });
+    ASSERT_EQ(static_cast<int64_t>(grids.size()), behind + 1);
+    for (int64_t g = 0; g <= behind; ++g) {
+        ASSERT_TRUE(grids[g] == expected.CurrentGrid) << "generation " << g;
+        if (g % life::History::KeyframeInterval == 0)
+            history.VisitGenerations(g, g, [&](const life::BoardState& b) {
+                EXPECT_TRUE(b.CurrentGrid == expected.CurrentGrid) << "generation " << g << " on its own";
+                return false;
+            });
+        life::AdvanceGeneration(expected);
+    }
+}
 
 }  // namespace

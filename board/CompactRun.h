@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "BoardState.h"
+#include "LifeRule.h"
+#include "LiveCells.h"
+
+namespace life {
+
+// A stretch of generations with tails kept in bytes and bits instead of the
+// two int32 grids, for a run that nobody looks at between frames. Each Step
+// is exactly ComputeNextGeneration followed by CommitNext; WriteTo gives
+// CurrentGrid and NextGrid the values those would have left.
+//
+// It takes only a board whose two grids agree, as they do after any
+// generation, and that holds no value below 0: every value is then either a
+// tail (0 … the alive value) or above it, where it stays for ever. A click
+// makes the grids differ until the next generation; a memory file can hold
+// any values, and a cell above alive keeps NextGrid's, so a loaded board can
+// take two generations on the grids before it is fit.
+class CompactRun {
+public:
+    // False, with the run inactive, when the board is not fit.
+    bool Begin(const BoardState& board);
+    bool Active() const { return active_; }
+    void End() { active_ = false; }
+
+    void Step();
+    // The grids as the generations so far left them; the run goes on.
+    void WriteTo(BoardState& board) const;
+
+    // Whether a cell's value changed at any generation since Begin.
+    bool Changed(int x, int y) const { return changed_[x][y] != 0; }
+    // Line x of the marks: nonzero where changed, GridSize bytes.
+    const uint8_t* ChangedLine(int x) const { return changed_[x].data(); }
+
+private:
+    // A line is padded to a whole number of vectors; the padding stays 0.
+    static constexpr int Stride = 128;
+    using Bytes = std::array<std::array<uint8_t, Stride>, GridSize>;
+
+    bool active_ = false;
+    LifeRule rule_{};
+    uint8_t tail_ = 0, alive_ = 1;
+    // Cells above the alive value keep their grid value; their byte is 0.
+    LiveCells live_, above_;
+    std::array<bool, GridSize> lineAbove_{};
+    alignas(32) Bytes ages_{};
+    alignas(32) Bytes changed_{};
+};
+
+}  // namespace life
