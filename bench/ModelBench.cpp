@@ -168,13 +168,14 @@ void TimeLiveCells(benchmark::State& state, const Ring& ring, const Stepper& ste
 
 // Generations with tails as a run at frame pace steps them between frames:
 // a CompactRun begun (untimed) on each board of the ring, then stepped.
-void TimeCompactRun(benchmark::State& state, const Scenario& scenario) {
+void TimeCompactRun(benchmark::State& state, const Scenario& scenario, size_t kernel = 0) {
     constexpr int Chain = 16;
     const Ring ring = scenario.make();
     BoardState board;
     board.TailLength = board.PreviousTailLength = scenario.tail;
     board.Rule = scenario.rule;
     CompactRun run;
+    run.UseKernel(kernel);
     std::vector<double> samples;
     size_t i = 0;
     for (auto _ : state) {
@@ -452,9 +453,12 @@ void RegisterAll() {
             TimeOverRing(state, RandomT50(), step);
         })->UseManualTime();
     }
-    benchmark::RegisterBenchmark("Compute/random_T50/compact_run", [](benchmark::State& state) {
-        TimeCompactRun(state, RandomT50());
-    })->UseManualTime();
+    for (size_t k = 0; k < CompactRun::Kernels().size(); ++k) {
+        const std::string name = std::string("Compute/random_T50/compact_run_") + CompactRun::Kernels()[k];
+        benchmark::RegisterBenchmark(name.c_str(), [k](benchmark::State& state) {
+            TimeCompactRun(state, RandomT50(), k);
+        })->UseManualTime();
+    }
     for (const Scenario* scenario : {&RandomT50(), &RandomT0(), &StillLifesT50()}) {
         for (auto [side, compute] :
              {std::pair{"fast", &ComputeNextGeneration}, std::pair{"main", &main_branch::ComputeNextGeneration},

@@ -2,54 +2,55 @@
 #include "CompactRun.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "BitStep.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace life {
 
 namespace {
 
-constexpr int Chunk = 32;  // bytes a vector
+// The portable pass takes 16 bytes at a time, the width of SSE2 and NEON:
+// GCC splits wider generic vectors badly where the target has none.
+constexpr int Chunk = 16;
 typedef uint8_t Bytes __attribute__((vector_size(Chunk)));
-typedef uint32_t Quads __attribute__((vector_size(Chunk)));
 
-#if defined(__x86_64__)
-#define LIFE_BYTE_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define LIFE_BYTE_CLONES
-#endif
+// Byte j of entry b is all ones where bit j of b is set.
+constexpr std::array<uint64_t, 256> SpreadBytes = [] {
+    std::array<uint64_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        for (int j = 0; j < 8; ++j)
+            if ((b >> j) & 1) table[b] |= uint64_t{0xFF} << (8 * j);
+    return table;
+}();
 
 // Byte i is all ones where bit i of bits is set.
 [[gnu::always_inline]] inline Bytes Spread(uint32_t bits) {
-    const Bytes all = (Bytes)(Quads{} + bits);
-    const Bytes which = __builtin_shuffle(
-        all, Bytes{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3});
-    const Bytes bit = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128,
-                       1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
-    return (Bytes)((which & bit) == bit);
-}
-
-// A line's cells from its two LiveCells words, a quarter at a time.
-inline uint32_t Quarter(const uint64_t* line, int quarter) {
-    return static_cast<uint32_t>(line[quarter / 2] >> (32 * (quarter % 2)));
+    typedef uint64_t Longs __attribute__((vector_size(Chunk)));
+    return (Bytes)Longs{SpreadBytes[bits & 0xFF], SpreadBytes[(bits >> 8) & 0xFF]};
 }
 
 // Born or surviving: alive; a live cell that dies: the tail; any other
-// counts down to 0. Returns what changed, nonzero where it did.
-LIFE_BYTE_CLONES
-void StepAges(uint8_t* __restrict ages, uint8_t* __restrict changed, const uint64_t* __restrict next, uint8_t tail,
-              uint8_t alive) {
+// counts down to 0. What changed is ORed into `changed`. A line is 128
+// bytes, its cells the bits of next's two words.
+void StepAgesPortable(uint8_t* __restrict ages, uint8_t* __restrict changed, const uint64_t* __restrict next,
+                      uint8_t tail, uint8_t alive) {
     const Bytes a = Bytes{} + alive, t = Bytes{} + tail, one = Bytes{} + 1;
     for (int x = 0; x < GridSize; ++x) {
-        for (int q = 0; q < 4; ++q) {
+        for (int q = 0; q < 8; ++q) {
             uint8_t* at = ages + x * 128 + q * Chunk;
             Bytes old, marks;
             std::memcpy(&old, at, Chunk);
             std::memcpy(&marks, changed + x * 128 + q * Chunk, Chunk);
             const Bytes wasAlive = (Bytes)(old == a);
             const Bytes down = old - ((Bytes)(old != Bytes{}) & one);
-            const Bytes isAlive = Spread(Quarter(next + 2 * x, q));
+            const Bytes isAlive = Spread(static_cast<uint32_t>(next[2 * x + q / 4] >> (16 * (q % 4))));
             const Bytes fading = (wasAlive & t) | (~wasAlive & down);
             const Bytes now = (isAlive & a) | (~isAlive & fading);
             marks |= now ^ old;
@@ -59,7 +60,61 @@ void StepAges(uint8_t* __restrict ages, uint8_t* __restrict changed, const uint6
     }
 }
 
+#if defined(__x86_64__)
+// The same with AVX2's saturating subtract and byte blends: one word of
+// cells is broadcast once and spread into two vectors.
+__attribute__((target("avx2"))) void StepAgesAvx2(uint8_t* __restrict ages, uint8_t* __restrict changed,
+                                                  const uint64_t* __restrict next, uint8_t tail, uint8_t alive) {
+    const __m256i a = _mm256_set1_epi8(static_cast<char>(alive)), t = _mm256_set1_epi8(static_cast<char>(tail));
+    const __m256i one = _mm256_set1_epi8(1);
+    const __m256i bit = _mm256_set1_epi64x(0x8040201008040201);
+    // Within each 128-bit half: bytes 0 … 7 of the word, each eight times.
+    const __m256i low = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3,
+                                         3, 3, 3, 3, 3, 3);
+    const __m256i high = _mm256_add_epi8(low, _mm256_set1_epi8(4));
+    for (int w = 0; w < 2 * GridSize; ++w) {
+        const __m256i word = _mm256_set1_epi64x(static_cast<long long>(next[w]));
+        for (int half = 0; half < 2; ++half) {
+            const __m256i spread = _mm256_shuffle_epi8(word, half ? high : low);
+            const __m256i isAlive = _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
+            __m256i* at = reinterpret_cast<__m256i*>(ages + w * 64 + half * 32);
+            __m256i* marks = reinterpret_cast<__m256i*>(changed + w * 64 + half * 32);
+            const __m256i old = _mm256_load_si256(at);
+            const __m256i fading = _mm256_blendv_epi8(_mm256_subs_epu8(old, one), t, _mm256_cmpeq_epi8(old, a));
+            const __m256i now = _mm256_blendv_epi8(fading, a, isAlive);
+            _mm256_store_si256(at, now);
+            _mm256_store_si256(marks, _mm256_or_si256(_mm256_load_si256(marks), _mm256_xor_si256(now, old)));
+        }
+    }
+}
+#endif
+
+struct AgesKernel {
+    const char* name;
+    void (*step)(uint8_t*, uint8_t*, const uint64_t*, uint8_t, uint8_t);
+};
+
+const std::vector<AgesKernel>& AgesKernels() {
+    static const std::vector<AgesKernel> kernels = [] {
+        std::vector<AgesKernel> k;
+#if defined(__x86_64__)
+        if (HasAvx2()) k.push_back({"AVX2", StepAgesAvx2});
+#endif
+        k.push_back({"portable", StepAgesPortable});
+        return k;
+    }();
+    return kernels;
+}
+
 }  // namespace
+
+std::vector<const char*> CompactRun::Kernels() {
+    std::vector<const char*> names;
+    for (const AgesKernel& kernel : AgesKernels()) names.push_back(kernel.name);
+    return names;
+}
+
+void CompactRun::UseKernel(size_t kernel) { kernel_ = kernel < AgesKernels().size() ? kernel : 0; }
 
 bool CompactRun::Begin(const BoardState& board) {
     active_ = false;
@@ -96,7 +151,7 @@ void CompactRun::Step() {
     StepLiveWords(live_.words.data(), next.words.data(), rule_);
     // Cells above the alive value are never born.
     for (int i = 0; i < LiveCells::Words; ++i) next.words[i] &= ~above_.words[i];
-    StepAges(ages_[0].data(), changed_[0].data(), next.words.data(), tail_, alive_);
+    AgesKernels()[kernel_].step(ages_[0].data(), changed_[0].data(), next.words.data(), tail_, alive_);
     live_ = next;
 }
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "BoardState.h"
 #include "LifeRule.h"
@@ -32,6 +34,12 @@ public:
     // The grids as the generations so far left them; the run goes on.
     void WriteTo(BoardState& board) const;
 
+    // The builds of the pass over the tails this processor runs, the one
+    // every run uses first, so that tests and benchmarks can hold each to
+    // account: "AVX2" or "portable".
+    static std::vector<const char*> Kernels();
+    void UseKernel(size_t kernel);
+
     // Whether a cell's value changed at any generation since Begin.
     bool Changed(int x, int y) const { return changed_[x][y] != 0; }
     // Line x of the marks: nonzero where changed, GridSize bytes.
@@ -43,6 +51,7 @@ private:
     using Bytes = std::array<std::array<uint8_t, Stride>, GridSize>;
 
     bool active_ = false;
+    size_t kernel_ = 0;
     LifeRule rule_{};
     uint8_t tail_ = 0, alive_ = 1;
     // Cells above the alive value keep their grid value; their byte is 0.

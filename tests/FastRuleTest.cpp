@@ -141,8 +141,9 @@ std::string RuleName(const LifeRule& rule) {
 // Steps the board with a CompactRun begun on it and with the reference side
 // by side, comparing both grids and the cells marked as changed after every
 // generation; the board moves on by the reference.
-::testing::AssertionResult CompactRunFollows(BoardState& board, int generations) {
+::testing::AssertionResult CompactRunFollows(BoardState& board, int generations, size_t kernel = 0) {
     CompactRun run;
+    run.UseKernel(kernel);
     if (!run.Begin(board)) return ::testing::AssertionFailure() << "a board fit for it was refused";
     const BoardState begun = board;
     std::array<std::array<bool, GridSize>, GridSize> changed{};
@@ -159,14 +160,16 @@ std::string RuleName(const LifeRule& rule) {
             const std::string difference = FirstDifference(before, board.CurrentGrid, *grid);
             if (!difference.empty())
                 return ::testing::AssertionFailure()
-                       << "under " << RuleName(board.Rule) << ", generation " << g << ": " << difference;
+                       << CompactRun::Kernels()[kernel] << " under " << RuleName(board.Rule) << ", generation " << g
+                       << ": " << difference;
         }
         for (int x = 0; x < GridSize; ++x)
             for (int y = 0; y < GridSize; ++y)
                 if (run.Changed(x, y) != changed[x][y])
                     return ::testing::AssertionFailure()
-                           << "under " << RuleName(board.Rule) << ", generation " << g << ": [" << x << "][" << y
-                           << "] marked " << run.Changed(x, y) << ", changed " << changed[x][y];
+                           << CompactRun::Kernels()[kernel] << " under " << RuleName(board.Rule) << ", generation " << g
+                           << ": [" << x << "][" << y << "] marked " << run.Changed(x, y) << ", changed "
+                           << changed[x][y];
     }
     return ::testing::AssertionSuccess();
 }
@@ -324,7 +327,9 @@ TEST_P(EveryRule, CompactRunsMatchTheReference) {
         ComputeNextGeneration(mixed);
         CommitNext(mixed);
     }
-    for (BoardState board : {Soup(values, tail, named.rule), mixed}) ASSERT_TRUE(CompactRunFollows(board, 40));
+    for (size_t kernel = 0; kernel < CompactRun::Kernels().size(); ++kernel)
+        for (BoardState board : {Soup(values, tail, named.rule), mixed})
+            ASSERT_TRUE(CompactRunFollows(board, 40, kernel));
 }
 
 TEST(CompactRunBegin, RefusesBoardsItCannotHoldAndTakesTheRest) {
