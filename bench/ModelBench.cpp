@@ -453,6 +453,16 @@ void RegisterAll() {
             TimeOverRing(state, RandomT50(), step);
         })->UseManualTime();
     }
+    // What a run pays at each frame, input and keyframe: the grids written
+    // back, and a compact run begun on them again.
+    benchmark::RegisterBenchmark("Compute/random_T50/compact_run_settle_and_begin", [](benchmark::State& state) {
+        TimeOverRing(state, RandomT50(), [](BoardState& board) {
+            CompactRun run;
+            if (!run.Begin(board)) std::abort();
+            run.WriteTo(board);
+            benchmark::DoNotOptimize(run);
+        });
+    })->UseManualTime();
     for (size_t k = 0; k < CompactRun::Kernels().size(); ++k) {
         const std::string name = std::string("Compute/random_T50/compact_run_") + CompactRun::Kernels()[k];
         benchmark::RegisterBenchmark(name.c_str(), [k](benchmark::State& state) {

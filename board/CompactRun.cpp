@@ -89,8 +89,70 @@ __attribute__((target("avx2"))) void StepAgesAvx2(uint8_t* __restrict ages, uint
 }
 #endif
 
+// One line of a grid: its ages, its live cells and those above alive as
+// two words each. Returns bit 0 set where any cell is above alive, bit 1
+// where any is below 0 (the grid is then not fit, and the rest is moot).
+int ReadLinePortable(const int32_t* line, int32_t alive, uint8_t* ages, uint64_t* live, uint64_t* above) {
+    int32_t lowest = 0;
+    for (int y = 0; y < GridSize; ++y) {
+        lowest = std::min(lowest, line[y]);
+        ages[y] = static_cast<uint8_t>(line[y] > alive ? 0 : line[y]);
+    }
+    for (int w = 0; w < 2; ++w) {
+        uint64_t isLive = 0, isAbove = 0;
+        const int end = w == 0 ? 64 : GridSize - 64;
+        for (int y = 0; y < end; ++y) {
+            isLive |= uint64_t{line[64 * w + y] == alive} << y;
+            isAbove |= uint64_t{line[64 * w + y] > alive} << y;
+        }
+        live[w] = isLive;
+        above[w] = isAbove;
+    }
+    return ((above[0] | above[1]) != 0) | (lowest < 0) << 1;
+}
+
+#if defined(__x86_64__)
+// Eight cells a compare, their bits gathered by movemask; the last vector
+// overlaps the one before it and gives only its top four cells.
+__attribute__((target("avx2"))) int ReadLineAvx2(const int32_t* line, int32_t alive, uint8_t* ages, uint64_t* live,
+                                                 uint64_t* above) {
+    static_assert(GridSize == 100, "twelve vectors and four cells a line");
+    const __m256i a = _mm256_set1_epi32(alive), zero = _mm256_setzero_si256();
+    uint64_t eq[2] = {0, 0}, gt[2] = {0, 0};
+    __m256i negative = zero;
+    for (int k = 0; k < 13; ++k) {
+        const int y = k < 12 ? 8 * k : GridSize - 8;
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + y));
+        const __m256i isAbove = _mm256_cmpgt_epi32(v, a);
+        negative = _mm256_or_si256(negative, _mm256_cmpgt_epi32(zero, v));
+        uint64_t e = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, a))));
+        uint64_t g = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(isAbove)));
+        int at = y;
+        if (k == 12) {
+            e >>= 4;
+            g >>= 4;
+            at = GridSize - 4;
+        }
+        eq[at / 64] |= e << (at % 64);
+        gt[at / 64] |= g << (at % 64);
+        // Ages: 0 above alive, else the value, packed down to bytes.
+        const __m256i age = _mm256_andnot_si256(isAbove, v);
+        const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(age), _mm256_extracti128_si256(age, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(ages + y), _mm_packus_epi16(words, words));
+    }
+    live[0] = eq[0];
+    live[1] = eq[1];
+    above[0] = gt[0];
+    above[1] = gt[1];
+    return ((gt[0] | gt[1]) != 0) | !_mm256_testz_si256(negative, negative) << 1;
+}
+#endif
+
+// The reading of the grid into a run and the pass over its tails, built
+// for one instruction set.
 struct AgesKernel {
     const char* name;
+    int (*read)(const int32_t*, int32_t, uint8_t*, uint64_t*, uint64_t*);
     void (*step)(uint8_t*, uint8_t*, const uint64_t*, uint8_t, uint8_t);
 };
 
@@ -98,9 +160,9 @@ const std::vector<AgesKernel>& AgesKernels() {
     static const std::vector<AgesKernel> kernels = [] {
         std::vector<AgesKernel> k;
 #if defined(__x86_64__)
-        if (HasAvx2()) k.push_back({"AVX2", StepAgesAvx2});
+        if (HasAvx2()) k.push_back({"AVX2", ReadLineAvx2, StepAgesAvx2});
 #endif
-        k.push_back({"portable", StepAgesPortable});
+        k.push_back({"portable", ReadLinePortable, StepAgesPortable});
         return k;
     }();
     return kernels;
@@ -121,26 +183,14 @@ bool CompactRun::Begin(const BoardState& board) {
     const int32_t alive = board.AliveValue();
     if (alive < 1 || alive > 255 || board.CurrentGrid != board.NextGrid) return false;
     for (int x = 0; x < GridSize; ++x) {
-        int32_t lowest = 0;
-        for (int y = 0; y < GridSize; ++y) lowest = std::min(lowest, board.CurrentGrid[x][y]);
-        if (lowest < 0) return false;
+        const int read = AgesKernels()[kernel_].read(board.CurrentGrid[x].data(), alive, ages_[x].data(),
+                                                     &live_.words[2 * x], &above_.words[2 * x]);
+        if (read & 2) return false;
+        lineAbove_[x] = read & 1;
     }
     rule_ = board.Rule;
     tail_ = static_cast<uint8_t>(board.TailLength);
     alive_ = static_cast<uint8_t>(alive);
-    live_ = LiveCells{};
-    above_ = LiveCells{};
-    for (int x = 0; x < GridSize; ++x) {
-        bool any = false;
-        for (int y = 0; y < GridSize; ++y) {
-            const int32_t v = board.CurrentGrid[x][y];
-            ages_[x][y] = v > alive ? 0 : static_cast<uint8_t>(v);
-            live_.Set(x, y, v == alive);
-            above_.Set(x, y, v > alive);
-            any |= v > alive;
-        }
-        lineAbove_[x] = any;
-    }
     changed_ = {};
     active_ = true;
     return true;

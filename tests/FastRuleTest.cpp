@@ -356,13 +356,15 @@ TEST(CompactRunBegin, RefusesBoardsItCannotHoldAndTakesTheRest) {
         {"the longest tail", [](BoardState& b) { b.TailLength = MaxTailLength; }, true},
         {"no tail", [](BoardState& b) { b.TailLength = 0; }, true},
     };
-    for (const auto& c : cases) {
-        BoardState board = soup();
-        c.change(board);
-        CompactRun run;
-        EXPECT_EQ(run.Begin(board), c.fit) << c.name;
-        EXPECT_EQ(run.Active(), c.fit) << c.name;
-    }
+    for (size_t kernel = 0; kernel < CompactRun::Kernels().size(); ++kernel)
+        for (const auto& c : cases) {
+            BoardState board = soup();
+            c.change(board);
+            CompactRun run;
+            run.UseKernel(kernel);
+            EXPECT_EQ(run.Begin(board), c.fit) << c.name << ", " << CompactRun::Kernels()[kernel];
+            EXPECT_EQ(run.Active(), c.fit) << c.name << ", " << CompactRun::Kernels()[kernel];
+        }
 }
 
 std::string EveryRuleName(const ::testing::TestParamInfo<std::tuple<NamedRule, int32_t>>& info) {
