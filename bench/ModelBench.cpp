@@ -465,9 +465,10 @@ void RegisterAll() {
     })->UseManualTime();
     for (size_t k = 0; k < CompactRun::Kernels().size(); ++k) {
         const std::string name = std::string("Compute/random_T50/compact_run_") + CompactRun::Kernels()[k];
-        benchmark::RegisterBenchmark(name.c_str(), [k](benchmark::State& state) {
-            TimeCompactRun(state, RandomT50(), k);
-        })->UseManualTime();
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [k](benchmark::State& state) { TimeCompactRun(state, RandomT50(), k); })
+            ->UseManualTime()
+            ->MinTime(0.05);
     }
     for (const Scenario* scenario : {&RandomT50(), &RandomT0(), &StillLifesT50()}) {
         for (auto [side, compute] :

@@ -42,6 +42,11 @@ for scenario, label in (("random_T50", "random board, T = 50"), ("random_T0", "r
 kernels = sorted(k for k in iteration if k.startswith("Compute/random_T50/kernel_"))
 print("  each build of it at T = 50: " +
       ", ".join(f"{k.removeprefix('Compute/random_T50/kernel_')} {iteration[k]:.2f}" for k in kernels))
+runs = sorted(k for k in iteration if k.startswith("Compute/random_T50/compact_run_") and not k.endswith("_begin"))
+print("  a run's generations between frames, in a compact run: " +
+      ", ".join(f"{k.removeprefix('Compute/random_T50/compact_run_')} {iteration[k]:.2f}" for k in runs) +
+      f" ({iteration['Compute/random_T50/fast'] / iteration[runs[0]]:.1f}x the step on the grids); the grids written"
+      f" back and a run begun again {iteration['Compute/random_T50/compact_run_settle_and_begin']:.2f}")
 old = iteration["LiveCells/random/main_per_cell"]
 print(f"  live cells alone, random board: main's per-cell step {old:.2f}, NextLiveCells "
       f"{iteration['LiveCells/random/NextLiveCells']:.3f} ({old / iteration['LiveCells/random/NextLiveCells']:.0f}x)")
@@ -52,15 +57,20 @@ print("  each build of the bit-sliced step: " +
 print()
 print("Every preset and 20 random rules, a random board at T = 50 after 200 generations under the rule;")
 print("medians of the single iterations in microseconds, and each against Life in the same run")
-print(f"  {'rule':28} {'with tails':>10} {'/ Life':>7} {'live cells':>11} {'/ Life':>7}")
+print(f"  {'rule':28} {'with tails':>10} {'/ Life':>7} {'compact run':>12} {'/ Life':>7} {'live cells':>11} {'/ Life':>7}")
 rules = [k.split("/")[1] for k in iteration if k.startswith("Rule/") and k.endswith("/with_tails")]
 life_tails, life_live = iteration["Rule/Life/with_tails"], iteration["Rule/Life/live_cells"]
-worst_tails = worst_live = 0
+life_run = iteration["Rule/Life/compact_run"]
+worst_tails = worst_live = worst_run = 0
 for rule in rules:
     tails, live = iteration[f"Rule/{rule}/with_tails"], iteration[f"Rule/{rule}/live_cells"]
+    run = iteration[f"Rule/{rule}/compact_run"]
     worst_tails, worst_live = max(worst_tails, tails / life_tails), max(worst_live, live / life_live)
-    print(f"  {rule:28} {tails:10.3f} {tails / life_tails:6.2f}x {live:11.3f} {live / life_live:6.2f}x")
-print(f"  slowest rule against Life: with tails {worst_tails:.2f}x, live cells alone {worst_live:.2f}x")
+    worst_run = max(worst_run, run / life_run)
+    print(f"  {rule:28} {tails:10.3f} {tails / life_tails:6.2f}x {run:12.3f} {run / life_run:6.2f}x "
+          f"{live:11.3f} {live / life_live:6.2f}x")
+print(f"  slowest rule against Life: with tails {worst_tails:.2f}x, in a compact run {worst_run:.2f}x, "
+      f"live cells alone {worst_live:.2f}x")
 
 print()
 print("Medians, in microseconds")
