@@ -34,9 +34,9 @@ public:
     // The grids as the generations so far left them; the run goes on.
     void WriteTo(BoardState& board) const;
 
-    // The builds of the pass over the tails this processor runs, the one
-    // every run uses first, so that tests and benchmarks can hold each to
-    // account: "AVX2" or "portable".
+    // The builds of the reading of a grid and of the pass over the tails
+    // that this processor runs, the one every run uses first, so that tests
+    // and benchmarks can hold each to account: "AVX2" or "portable".
     static std::vector<const char*> Kernels();
     void UseKernel(size_t kernel);
 
