@@ -90,9 +90,9 @@ __attribute__((target("avx2"))) void StepAgesAvx2(uint8_t* __restrict ages, uint
 #endif
 
 // One line of a grid: its ages, its live cells and those above alive as
-// two words each. Returns bit 0 set where any cell is above alive, bit 1
-// where any is below 0 (the grid is then not fit, and the rest is moot).
-int ReadLinePortable(const int32_t* line, int32_t alive, uint8_t* ages, uint64_t* live, uint64_t* above) {
+// two words each. False where a cell is below 0: the grid is then not fit,
+// and the rest is moot.
+bool ReadLinePortable(const int32_t* line, int32_t alive, uint8_t* ages, uint64_t* live, uint64_t* above) {
     int32_t lowest = 0;
     for (int y = 0; y < GridSize; ++y) {
         lowest = std::min(lowest, line[y]);
@@ -108,14 +108,14 @@ int ReadLinePortable(const int32_t* line, int32_t alive, uint8_t* ages, uint64_t
         live[w] = isLive;
         above[w] = isAbove;
     }
-    return ((above[0] | above[1]) != 0) | (lowest < 0) << 1;
+    return lowest >= 0;
 }
 
 #if defined(__x86_64__)
 // Eight cells a compare, their bits gathered by movemask; the last vector
 // overlaps the one before it and gives only its top four cells.
-__attribute__((target("avx2"))) int ReadLineAvx2(const int32_t* line, int32_t alive, uint8_t* ages, uint64_t* live,
-                                                 uint64_t* above) {
+__attribute__((target("avx2"))) bool ReadLineAvx2(const int32_t* line, int32_t alive, uint8_t* ages, uint64_t* live,
+                                                  uint64_t* above) {
     static_assert(GridSize == 100, "twelve vectors and four cells a line");
     const __m256i a = _mm256_set1_epi32(alive), zero = _mm256_setzero_si256();
     uint64_t eq[2] = {0, 0}, gt[2] = {0, 0};
@@ -144,7 +144,7 @@ __attribute__((target("avx2"))) int ReadLineAvx2(const int32_t* line, int32_t al
     live[1] = eq[1];
     above[0] = gt[0];
     above[1] = gt[1];
-    return ((gt[0] | gt[1]) != 0) | !_mm256_testz_si256(negative, negative) << 1;
+    return _mm256_testz_si256(negative, negative);
 }
 #endif
 
@@ -152,7 +152,7 @@ __attribute__((target("avx2"))) int ReadLineAvx2(const int32_t* line, int32_t al
 // for one instruction set.
 struct AgesKernel {
     const char* name;
-    int (*read)(const int32_t*, int32_t, uint8_t*, uint64_t*, uint64_t*);
+    bool (*read)(const int32_t*, int32_t, uint8_t*, uint64_t*, uint64_t*);
     void (*step)(uint8_t*, uint8_t*, const uint64_t*, uint8_t, uint8_t);
 };
 
@@ -182,12 +182,10 @@ bool CompactRun::Begin(const BoardState& board) {
     active_ = false;
     const int32_t alive = board.AliveValue();
     if (alive < 1 || alive > 255 || board.CurrentGrid != board.NextGrid) return false;
-    for (int x = 0; x < GridSize; ++x) {
-        const int read = AgesKernels()[kernel_].read(board.CurrentGrid[x].data(), alive, ages_[x].data(),
-                                                     &live_.words[2 * x], &above_.words[2 * x]);
-        if (read & 2) return false;
-        lineAbove_[x] = read & 1;
-    }
+    for (int x = 0; x < GridSize; ++x)
+        if (!AgesKernels()[kernel_].read(board.CurrentGrid[x].data(), alive, ages_[x].data(), &live_.words[2 * x],
+                                         &above_.words[2 * x]))
+            return false;
     rule_ = board.Rule;
     tail_ = static_cast<uint8_t>(board.TailLength);
     alive_ = static_cast<uint8_t>(alive);
@@ -209,7 +207,7 @@ void CompactRun::WriteTo(BoardState& board) const {
     for (int x = 0; x < GridSize; ++x) {
         int32_t* current = board.CurrentGrid[x].data();
         const uint8_t* ages = ages_[x].data();
-        if (!lineAbove_[x]) {
+        if ((above_.words[2 * x] | above_.words[2 * x + 1]) == 0) {
             for (int y = 0; y < GridSize; ++y) current[y] = ages[y];
         } else {
             for (int y = 0; y < GridSize; ++y)

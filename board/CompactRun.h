@@ -56,7 +56,6 @@ private:
     uint8_t tail_ = 0, alive_ = 1;
     // Cells above the alive value keep their grid value; their byte is 0.
     LiveCells live_, above_;
-    std::array<bool, GridSize> lineAbove_{};
     alignas(32) Bytes ages_{};
     alignas(32) Bytes changed_{};
 };
