@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "BitStep.h"
@@ -16,10 +18,69 @@ namespace life {
 
 namespace {
 
-// The portable pass takes 16 bytes at a time, the width of SSE2 and NEON:
-// GCC splits wider generic vectors badly where the target has none.
-constexpr int Chunk = 16;
-typedef uint8_t Bytes __attribute__((vector_size(Chunk)));
+constexpr int Words = LiveCells::Words;
+using Planes = uint64_t (*)[Words];
+using ConstPlanes = const uint64_t (*)[Words];
+
+// L words at a time as one generic vector, which the compiler maps onto the
+// target's own registers. (An alias template would drop the attribute.)
+template <int L>
+struct VectorOf {
+    typedef uint64_t Words __attribute__((vector_size(8 * L)));
+};
+
+template <int L>
+using Vector = typename VectorOf<L>::Words;
+
+template <class V>
+[[gnu::always_inline]] inline V Load(const uint64_t* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class V>
+[[gnu::always_inline]] inline void Store(uint64_t* p, V v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// What one generation does to the values, on P bit planes: a cell alive in
+// next becomes alive, a live cell that dies becomes the tail, any other
+// counts down to 0. live holds the cells alive before, and next's cells
+// once the pass is done; what changed is ORed into changed.
+template <int L, int P>
+[[gnu::always_inline]] inline void StepPlanes(Planes __restrict bits, uint64_t* __restrict live,
+                                              uint64_t* __restrict changed, const uint64_t* __restrict next,
+                                              const uint64_t* __restrict above, int tail, int alive) {
+    using V = Vector<L>;
+    // Per plane, all ones where the alive value, or the tail, has that bit.
+    V aliveBit[P], tailBit[P];
+    for (int k = 0; k < P; ++k) {
+        aliveBit[k] = V{} - static_cast<uint64_t>((alive >> k) & 1);
+        tailBit[k] = V{} - static_cast<uint64_t>((tail >> k) & 1);
+    }
+    for (int i = 0; i < Words; i += L) {
+        const V was = Load<V>(live + i);
+        // Cells above the alive value are never born.
+        const V now = Load<V>(next + i) & ~Load<V>(above + i);
+        V plane[P];
+        V nonzero = V{};
+        for (int k = 0; k < P; ++k) {
+            plane[k] = Load<V>(bits[k] + i);
+            nonzero |= plane[k];
+        }
+        const V keep = ~(now | was);
+        const V dying = was & ~now;
+        V borrow = nonzero & keep;
+        for (int k = 0; k < P; ++k) {
+            const V down = plane[k] ^ borrow;
+            borrow &= ~plane[k];
+            Store(bits[k] + i, (down & keep) | (now & aliveBit[k]) | (dying & tailBit[k]));
+        }
+        Store(changed + i, Load<V>(changed + i) | (now ^ was) | (nonzero & keep));
+        Store(live + i, now);
+    }
+}
 
 // Byte j of entry b is all ones where bit j of b is set.
 constexpr std::array<uint64_t, 256> SpreadBytes = [] {
@@ -30,139 +91,189 @@ constexpr std::array<uint64_t, 256> SpreadBytes = [] {
     return table;
 }();
 
-// Byte i is all ones where bit i of bits is set.
-[[gnu::always_inline]] inline Bytes Spread(uint32_t bits) {
-    typedef uint64_t Longs __attribute__((vector_size(Chunk)));
-    return (Bytes)Longs{SpreadBytes[bits & 0xFF], SpreadBytes[(bits >> 8) & 0xFF]};
-}
-
-// Born or surviving: alive; a live cell that dies: the tail; any other
-// counts down to 0. What changed is ORed into `changed`. A line is 128
-// bytes, its cells the bits of next's two words.
-void StepAgesPortable(uint8_t* __restrict ages, uint8_t* __restrict changed, const uint64_t* __restrict next,
-                      uint8_t tail, uint8_t alive) {
-    const Bytes a = Bytes{} + alive, t = Bytes{} + tail, one = Bytes{} + 1;
-    for (int x = 0; x < GridSize; ++x) {
-        for (int q = 0; q < 8; ++q) {
-            uint8_t* at = ages + x * 128 + q * Chunk;
-            Bytes old, marks;
-            std::memcpy(&old, at, Chunk);
-            std::memcpy(&marks, changed + x * 128 + q * Chunk, Chunk);
-            const Bytes wasAlive = (Bytes)(old == a);
-            const Bytes down = old - ((Bytes)(old != Bytes{}) & one);
-            const Bytes isAlive = Spread(static_cast<uint32_t>(next[2 * x + q / 4] >> (16 * (q % 4))));
-            const Bytes fading = (wasAlive & t) | (~wasAlive & down);
-            const Bytes now = (isAlive & a) | (~isAlive & fading);
-            marks |= now ^ old;
-            std::memcpy(at, &now, Chunk);
-            std::memcpy(changed + x * 128 + q * Chunk, &marks, Chunk);
-        }
+// The portable build: two words a vector (SSE2, NEON), a grid read and
+// written eight cells at a time in a word.
+template <int P>
+struct PortablePlanes {
+    static void Step(Planes bits, uint64_t* live, uint64_t* changed, const uint64_t* next, const uint64_t* above,
+                     int tail, int alive) {
+        StepPlanes<2, P>(bits, live, changed, next, above, tail, alive);
     }
-}
+
+    // Each line's values, its live cells and those above alive. False where a
+    // cell is below 0: the grid is then not fit, and the rest is moot.
+    static bool Read(const CellGrid& grid, int32_t alive, Planes bits, uint64_t* live, uint64_t* above) {
+        int32_t lowest = 0;
+        for (int x = 0; x < GridSize; ++x) {
+            const int32_t* line = grid[x].data();
+            uint8_t ages[104] = {};
+            for (int y = 0; y < GridSize; ++y) {
+                lowest = std::min(lowest, line[y]);
+                ages[y] = static_cast<uint8_t>(line[y] > alive ? 0 : line[y]);
+            }
+            for (int w = 0; w < 2; ++w) {
+                uint64_t isLive = 0, isAbove = 0;
+                const int end = w == 0 ? 64 : GridSize - 64;
+                for (int y = 0; y < end; ++y) {
+                    isLive |= uint64_t{line[64 * w + y] == alive} << y;
+                    isAbove |= uint64_t{line[64 * w + y] > alive} << y;
+                }
+                live[2 * x + w] = isLive;
+                above[2 * x + w] = isAbove;
+            }
+            for (int k = 0; k < P; ++k) {
+                uint64_t words[2] = {0, 0};
+                for (int c = 0; c < 13; ++c) {
+                    uint64_t eight;
+                    std::memcpy(&eight, ages + 8 * c, 8);
+                    // Bit k of each byte, gathered into the top byte by one multiply.
+                    const uint64_t gathered = (((eight >> k) & 0x0101010101010101) * 0x0102040810204080) >> 56;
+                    words[c / 8] |= gathered << (8 * (c % 8));
+                }
+                bits[k][2 * x] = words[0];
+                bits[k][2 * x + 1] = words[1];
+            }
+        }
+        return lowest >= 0;
+    }
+
+    static void Unpack(ConstPlanes bits, int x, int32_t* line) {
+        uint8_t ages[104];
+        for (int c = 0; c < 13; ++c) {
+            uint64_t eight = 0;
+            for (int k = 0; k < P; ++k) {
+                const uint64_t cells = (bits[k][2 * x + c / 8] >> (8 * (c % 8))) & 0xFF;
+                eight |= SpreadBytes[cells] & (uint64_t{0x0101010101010101} << k);
+            }
+            std::memcpy(ages + 8 * c, &eight, 8);
+        }
+        for (int y = 0; y < GridSize; ++y) line[y] = ages[y];
+    }
+};
 
 #if defined(__x86_64__)
-// The same with AVX2's saturating subtract and byte blends: one word of
-// cells is broadcast once and spread into two vectors.
-__attribute__((target("avx2"))) void StepAgesAvx2(uint8_t* __restrict ages, uint8_t* __restrict changed,
-                                                  const uint64_t* __restrict next, uint8_t tail, uint8_t alive) {
-    const __m256i a = _mm256_set1_epi8(static_cast<char>(alive)), t = _mm256_set1_epi8(static_cast<char>(tail));
-    const __m256i one = _mm256_set1_epi8(1);
-    const __m256i bit = _mm256_set1_epi64x(0x8040201008040201);
-    // Within each 128-bit half: bytes 0 … 7 of the word, each eight times.
-    const __m256i low = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3,
-                                         3, 3, 3, 3, 3, 3);
-    const __m256i high = _mm256_add_epi8(low, _mm256_set1_epi8(4));
-    for (int w = 0; w < 2 * GridSize; ++w) {
-        const __m256i word = _mm256_set1_epi64x(static_cast<long long>(next[w]));
-        for (int half = 0; half < 2; ++half) {
-            const __m256i spread = _mm256_shuffle_epi8(word, half ? high : low);
-            const __m256i isAlive = _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
-            __m256i* at = reinterpret_cast<__m256i*>(ages + w * 64 + half * 32);
-            __m256i* marks = reinterpret_cast<__m256i*>(changed + w * 64 + half * 32);
-            const __m256i old = _mm256_load_si256(at);
-            const __m256i fading = _mm256_blendv_epi8(_mm256_subs_epu8(old, one), t, _mm256_cmpeq_epi8(old, a));
-            const __m256i now = _mm256_blendv_epi8(fading, a, isAlive);
-            _mm256_store_si256(at, now);
-            _mm256_store_si256(marks, _mm256_or_si256(_mm256_load_si256(marks), _mm256_xor_si256(now, old)));
+template <int P>
+struct Avx2Planes {
+    __attribute__((target("avx2"))) static void Step(Planes bits, uint64_t* live, uint64_t* changed,
+                                                     const uint64_t* next, const uint64_t* above, int tail, int alive) {
+        StepPlanes<4, P>(bits, live, changed, next, above, tail, alive);
+    }
+
+    // Eight cells a compare, their bits gathered by movemask; 32 cells at a
+    // time packed down to bytes, whose bits go to the planes the same way.
+    __attribute__((target("avx2"))) static bool Read(const CellGrid& grid, int32_t alive, Planes bits, uint64_t* live,
+                                                     uint64_t* above) {
+        static_assert(GridSize == 100, "three groups of 32 cells and four a line");
+        const __m256i a = _mm256_set1_epi32(alive), zero = _mm256_setzero_si256();
+        const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+        __m256i negative = zero;
+        for (int x = 0; x < GridSize; ++x) {
+            const int32_t* line = grid[x].data();
+            uint64_t eq[2] = {0, 0}, gt[2] = {0, 0}, plane[P][2];
+#pragma GCC unroll 4
+            for (int q = 0; q < 4; ++q) {
+                __m256i age[4];
+#pragma GCC unroll 4
+                for (int j = 0; j < 4; ++j) {
+                    const int y = 32 * q + 8 * j;
+                    __m256i v = zero;
+                    if (y + 8 <= GridSize)
+                        v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + y));
+                    else if (y < GridSize)
+                        v = _mm256_inserti128_si256(zero, _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + y)),
+                                                    0);
+                    const __m256i isAbove = _mm256_cmpgt_epi32(v, a);
+                    negative = _mm256_or_si256(negative, _mm256_cmpgt_epi32(zero, v));
+                    const uint64_t e =
+                        static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, a))));
+                    const uint64_t g = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(isAbove)));
+                    eq[y / 64] = y % 64 ? eq[y / 64] | e << (y % 64) : e;
+                    gt[y / 64] = y % 64 ? gt[y / 64] | g << (y % 64) : g;
+                    // Cells above alive are 0 here.
+                    age[j] = _mm256_andnot_si256(isAbove, v);
+                }
+                const __m256i bytes = _mm256_permutevar8x32_epi32(
+                    _mm256_packus_epi16(_mm256_packus_epi32(age[0], age[1]), _mm256_packus_epi32(age[2], age[3])),
+                    order);
+                for (int k = 0; k < P; ++k) {
+                    const uint64_t m = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(bytes, 7 - k)));
+                    plane[k][q / 2] = q % 2 ? plane[k][q / 2] | m << 32 : m;
+                }
+            }
+            for (int k = 0; k < P; ++k) {
+                bits[k][2 * x] = plane[k][0];
+                bits[k][2 * x + 1] = plane[k][1];
+            }
+            live[2 * x] = eq[0];
+            live[2 * x + 1] = eq[1];
+            above[2 * x] = gt[0];
+            above[2 * x + 1] = gt[1];
+        }
+        return _mm256_testz_si256(negative, negative);
+    }
+
+    // 32 cells at a time: each plane's two words of the line broadcast once,
+    // their bits spread to bytes by a shuffle and a compare, the bytes
+    // widened to the line's values.
+    __attribute__((target("avx2"))) static void Unpack(ConstPlanes bits, int x, int32_t* line) {
+        const __m256i bit = _mm256_set1_epi64x(0x8040201008040201);
+        // Bytes 4q … 4q + 3 of the two words, each eight times, in both halves.
+        const __m256i first = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2,
+                                               3, 3, 3, 3, 3, 3, 3, 3);
+        __m256i words[P];
+        for (int k = 0; k < P; ++k)
+            words[k] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bits[k] + 2 * x)));
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            const __m256i spread = _mm256_add_epi8(first, _mm256_set1_epi8(static_cast<char>(4 * q)));
+            __m256i value = _mm256_setzero_si256();
+            for (int k = 0; k < P; ++k) {
+                const __m256i on = _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(words[k], spread), bit), bit);
+                value = _mm256_or_si256(value, _mm256_and_si256(on, _mm256_set1_epi8(static_cast<char>(1 << k))));
+            }
+            const __m128i low = _mm256_castsi256_si128(value);
+            if (q < 3) {
+                const __m128i high = _mm256_extracti128_si256(value, 1);
+                int32_t* at = line + 32 * q;
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_cvtepu8_epi32(low));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 8), _mm256_cvtepu8_epi32(_mm_srli_si128(low, 8)));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 16), _mm256_cvtepu8_epi32(high));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 24), _mm256_cvtepu8_epi32(_mm_srli_si128(high, 8)));
+            } else {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(line + 96), _mm_cvtepu8_epi32(low));
+            }
         }
     }
-}
+};
 #endif
 
-// One line of a grid: its ages, its live cells and those above alive as
-// two words each. False where a cell is below 0: the grid is then not fit,
-// and the rest is moot.
-bool ReadLinePortable(const int32_t* line, int32_t alive, uint8_t* ages, uint64_t* live, uint64_t* above) {
-    int32_t lowest = 0;
-    for (int y = 0; y < GridSize; ++y) {
-        lowest = std::min(lowest, line[y]);
-        ages[y] = static_cast<uint8_t>(line[y] > alive ? 0 : line[y]);
-    }
-    for (int w = 0; w < 2; ++w) {
-        uint64_t isLive = 0, isAbove = 0;
-        const int end = w == 0 ? 64 : GridSize - 64;
-        for (int y = 0; y < end; ++y) {
-            isLive |= uint64_t{line[64 * w + y] == alive} << y;
-            isAbove |= uint64_t{line[64 * w + y] > alive} << y;
-        }
-        live[w] = isLive;
-        above[w] = isAbove;
-    }
-    return lowest >= 0;
+// The reading of the grid into a run, the pass over its tails and the
+// writing back, built for one instruction set and one number of planes.
+struct PlanesKernel {
+    bool (*read)(const CellGrid&, int32_t, Planes, uint64_t*, uint64_t*);
+    void (*step)(Planes, uint64_t*, uint64_t*, const uint64_t*, const uint64_t*, int, int);
+    void (*unpack)(ConstPlanes, int, int32_t*);
+};
+
+template <template <int> class Build, int... K>
+constexpr std::array<PlanesKernel, sizeof...(K)> ByPlanes(std::integer_sequence<int, K...>) {
+    return {PlanesKernel{Build<K + 1>::Read, Build<K + 1>::Step, Build<K + 1>::Unpack}...};
 }
 
-#if defined(__x86_64__)
-// Eight cells a compare, their bits gathered by movemask; the last vector
-// overlaps the one before it and gives only its top four cells.
-__attribute__((target("avx2"))) bool ReadLineAvx2(const int32_t* line, int32_t alive, uint8_t* ages, uint64_t* live,
-                                                  uint64_t* above) {
-    static_assert(GridSize == 100, "twelve vectors and four cells a line");
-    const __m256i a = _mm256_set1_epi32(alive), zero = _mm256_setzero_si256();
-    uint64_t eq[2] = {0, 0}, gt[2] = {0, 0};
-    __m256i negative = zero;
-    for (int k = 0; k < 13; ++k) {
-        const int y = k < 12 ? 8 * k : GridSize - 8;
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + y));
-        const __m256i isAbove = _mm256_cmpgt_epi32(v, a);
-        negative = _mm256_or_si256(negative, _mm256_cmpgt_epi32(zero, v));
-        uint64_t e = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, a))));
-        uint64_t g = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(isAbove)));
-        int at = y;
-        if (k == 12) {
-            e >>= 4;
-            g >>= 4;
-            at = GridSize - 4;
-        }
-        eq[at / 64] |= e << (at % 64);
-        gt[at / 64] |= g << (at % 64);
-        // Ages: 0 above alive, else the value, packed down to bytes.
-        const __m256i age = _mm256_andnot_si256(isAbove, v);
-        const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(age), _mm256_extracti128_si256(age, 1));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(ages + y), _mm_packus_epi16(words, words));
-    }
-    live[0] = eq[0];
-    live[1] = eq[1];
-    above[0] = gt[0];
-    above[1] = gt[1];
-    return _mm256_testz_si256(negative, negative);
-}
-#endif
+constexpr int MaxPlanes = 8;
 
-// The reading of the grid into a run and the pass over its tails, built
-// for one instruction set.
 struct AgesKernel {
     const char* name;
-    bool (*read)(const int32_t*, int32_t, uint8_t*, uint64_t*, uint64_t*);
-    void (*step)(uint8_t*, uint8_t*, const uint64_t*, uint8_t, uint8_t);
+    std::array<PlanesKernel, MaxPlanes> byPlanes;  // from one plane
 };
 
 const std::vector<AgesKernel>& AgesKernels() {
     static const std::vector<AgesKernel> kernels = [] {
         std::vector<AgesKernel> k;
 #if defined(__x86_64__)
-        if (HasAvx2()) k.push_back({"AVX2", ReadLineAvx2, StepAgesAvx2});
+        if (HasAvx2()) k.push_back({"AVX2", ByPlanes<Avx2Planes>(std::make_integer_sequence<int, MaxPlanes>())});
 #endif
-        k.push_back({"portable", ReadLinePortable, StepAgesPortable});
+        k.push_back({"portable", ByPlanes<PortablePlanes>(std::make_integer_sequence<int, MaxPlanes>())});
         return k;
     }();
     return kernels;
@@ -179,16 +290,17 @@ std::vector<const char*> CompactRun::Kernels() {
 void CompactRun::UseKernel(size_t kernel) { kernel_ = kernel < AgesKernels().size() ? kernel : 0; }
 
 bool CompactRun::Begin(const BoardState& board) {
+    static_assert(MaxPlanes == CompactRun::MaxPlanes);
     active_ = false;
     const int32_t alive = board.AliveValue();
     if (alive < 1 || alive > 255 || board.CurrentGrid != board.NextGrid) return false;
-    for (int x = 0; x < GridSize; ++x)
-        if (!AgesKernels()[kernel_].read(board.CurrentGrid[x].data(), alive, ages_[x].data(), &live_.words[2 * x],
-                                         &above_.words[2 * x]))
-            return false;
+    planes_ = std::bit_width(static_cast<unsigned>(alive));
+    if (!AgesKernels()[kernel_].byPlanes[planes_ - 1].read(board.CurrentGrid, alive, bits_, live_.words.data(),
+                                                           above_.words.data()))
+        return false;
     rule_ = board.Rule;
-    tail_ = static_cast<uint8_t>(board.TailLength);
-    alive_ = static_cast<uint8_t>(alive);
+    tail_ = board.TailLength;
+    alive_ = alive;
     changed_ = {};
     active_ = true;
     return true;
@@ -197,21 +309,21 @@ bool CompactRun::Begin(const BoardState& board) {
 void CompactRun::Step() {
     LiveCells next;
     StepLiveWords(live_.words.data(), next.words.data(), rule_);
-    // Cells above the alive value are never born.
-    for (int i = 0; i < LiveCells::Words; ++i) next.words[i] &= ~above_.words[i];
-    AgesKernels()[kernel_].step(ages_[0].data(), changed_[0].data(), next.words.data(), tail_, alive_);
-    live_ = next;
+    AgesKernels()[kernel_].byPlanes[planes_ - 1].step(bits_, live_.words.data(), changed_.words.data(),
+                                                      next.words.data(), above_.words.data(), tail_, alive_);
 }
 
 void CompactRun::WriteTo(BoardState& board) const {
+    const auto unpack = AgesKernels()[kernel_].byPlanes[planes_ - 1].unpack;
     for (int x = 0; x < GridSize; ++x) {
         int32_t* current = board.CurrentGrid[x].data();
-        const uint8_t* ages = ages_[x].data();
         if ((above_.words[2 * x] | above_.words[2 * x + 1]) == 0) {
-            for (int y = 0; y < GridSize; ++y) current[y] = ages[y];
+            unpack(bits_, x, current);
         } else {
+            std::array<int32_t, GridSize> values;
+            unpack(bits_, x, values.data());
             for (int y = 0; y < GridSize; ++y)
-                if (!above_.Get(x, y)) current[y] = ages[y];
+                if (!above_.Get(x, y)) current[y] = values[y];
         }
     }
     board.NextGrid = board.CurrentGrid;

@@ -12,8 +12,8 @@
 
 namespace life {
 
-// A stretch of generations with tails kept in bytes and bits instead of the
-// two int32 grids, for a run that nobody looks at between frames. Each Step
+// A stretch of generations with tails kept in bit planes instead of the two
+// int32 grids, for a run that nobody looks at between frames. Each Step
 // is exactly ComputeNextGeneration followed by CommitNext; WriteTo gives
 // CurrentGrid and NextGrid the values those would have left.
 //
@@ -40,24 +40,21 @@ public:
     static std::vector<const char*> Kernels();
     void UseKernel(size_t kernel);
 
-    // Whether a cell's value changed at any generation since Begin.
-    bool Changed(int x, int y) const { return changed_[x][y] != 0; }
-    // Line x of the marks: nonzero where changed, GridSize bytes.
-    const uint8_t* ChangedLine(int x) const { return changed_[x].data(); }
+    // The cells whose value changed at any generation since Begin.
+    bool Changed(int x, int y) const { return changed_.Get(x, y); }
+    const LiveCells& ChangedCells() const { return changed_; }
 
 private:
-    // A line is padded to a whole number of vectors; the padding stays 0.
-    static constexpr int Stride = 128;
-    using Bytes = std::array<std::array<uint8_t, Stride>, GridSize>;
+    static constexpr int MaxPlanes = 8;
 
     bool active_ = false;
     size_t kernel_ = 0;
     LifeRule rule_{};
-    uint8_t tail_ = 0, alive_ = 1;
-    // Cells above the alive value keep their grid value; their byte is 0.
-    LiveCells live_, above_;
-    alignas(32) Bytes ages_{};
-    alignas(32) Bytes changed_{};
+    int tail_ = 0, alive_ = 1, planes_ = 1;
+    // Bit k of each cell's value, in planes_ planes, for the cells at or below
+    // alive; those above keep their grid value and are 0 here.
+    alignas(32) uint64_t bits_[MaxPlanes][LiveCells::Words]{};
+    alignas(32) LiveCells live_, above_, changed_;
 };
 
 }  // namespace life

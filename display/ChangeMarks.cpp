@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChangeMarks.h"
 
+#include <bit>
+
 namespace life {
 
 namespace {
@@ -23,10 +25,11 @@ void ChangeMarks::Mark(const BoardState& board) {
 }
 
 void ChangeMarks::Mark(const CompactRun& run) {
-    for (int x = 0; x < GridSize; ++x) {
-        const uint8_t* changed = run.ChangedLine(x);
-        for (int y = 0; y < GridSize; ++y) marks_[x][y] |= changed[y];
-    }
+    const LiveCells& changed = run.ChangedCells();
+    for (int x = 0; x < GridSize; ++x)
+        for (int w = 0; w < 2; ++w)
+            for (uint64_t bits = changed.words[2 * x + w]; bits; bits &= bits - 1)
+                marks_[x][64 * w + std::countr_zero(bits)] = 1;
 }
 
 }  // namespace life
