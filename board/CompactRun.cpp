@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BitStep.h"
+#include "Rule.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -327,6 +328,22 @@ void CompactRun::WriteTo(BoardState& board) const {
         }
     }
     board.NextGrid = board.CurrentGrid;
+}
+
+void StepGenerations(BoardState& board, int64_t count) {
+    // Beginning and writing back cost about two generations on the grids.
+    constexpr int64_t Worthwhile = 4;
+    CompactRun run;
+    // A board unfit for a run (a click, a value below 0) is fit after at most two generations.
+    for (int tries = 0; count > 0 && !run.Active(); ++tries) {
+        if (count >= Worthwhile && tries <= 2 && run.Begin(board)) break;
+        ComputeNextGeneration(board);
+        CommitNext(board);
+        --count;
+    }
+    if (!run.Active()) return;
+    for (; count > 0; --count) run.Step();
+    run.WriteTo(board);
 }
 
 }  // namespace life

@@ -57,4 +57,10 @@ private:
     alignas(32) LiveCells live_, above_, changed_;
 };
 
+// Moves board on `count` generations (the counter aside), leaving exactly
+// what that many ComputeNextGeneration and CommitNext leave: in a compact
+// run where the board is fit and the stretch long enough to repay writing
+// the grids back, else on the grids.
+void StepGenerations(BoardState& board, int64_t count);
+
 }  // namespace life

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GoTo.h"
 
-#include "Rule.h"
+#include "CompactRun.h"
 
 namespace life {
 
@@ -23,10 +23,7 @@ std::optional<std::string> GoToRefusal(int64_t generation, int64_t from) {
 
 void AdvanceTo(BoardState& board, int64_t generation, const std::optional<Fate>& fate) {
     const int64_t target = fate ? EquivalentGeneration(generation, *fate, board.TailLength) : generation;
-    for (int64_t g = board.IterationCount; g < target; ++g) {
-        ComputeNextGeneration(board);
-        CommitNext(board);
-    }
+    if (target > board.IterationCount) StepGenerations(board, target - board.IterationCount);
     board.IterationCount = static_cast<int32_t>(generation);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "CompactRun.h"
 #include "Rule.h"
 
 namespace life {
@@ -246,10 +247,7 @@ void History::Materialize(Position at, BoardState& out) const {
         base.current->Unpack(out.CurrentGrid);
         base.next->Unpack(out.NextGrid);
     }
-    for (int64_t g = from; g < at.generation; ++g) {
-        ComputeNextGeneration(out);
-        CommitNext(out);
-    }
+    StepGenerations(out, at.generation - from);
     segment.generationMemory->Unpack(out.MemoryGrid);
 }
 
