@@ -432,7 +432,7 @@ void RegisterLiveCells() {
     };
     for (const LiveWordsKernel& kernel : RunnableLiveWordsKernels())
         steppers.push_back({std::string("kernel_") + kernel.name, [step = kernel.step](const LiveCells& c) {
-                                LiveCells next;
+                                LiveCells next{LiveCells::Unset{}};
                                 step(c.words.data(), next.words.data(), ConwayRule);
                                 return next;
                             }});

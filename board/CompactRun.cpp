@@ -308,10 +308,9 @@ bool CompactRun::Begin(const BoardState& board) {
 }
 
 void CompactRun::Step() {
-    LiveCells next;
-    StepLiveWords(live_.words.data(), next.words.data(), rule_);
+    StepLiveWords(live_.words.data(), next_.words.data(), rule_);
     AgesKernels()[kernel_].byPlanes[planes_ - 1].step(bits_, live_.words.data(), changed_.words.data(),
-                                                      next.words.data(), above_.words.data(), tail_, alive_);
+                                                      next_.words.data(), above_.words.data(), tail_, alive_);
 }
 
 void CompactRun::WriteTo(BoardState& board) const {

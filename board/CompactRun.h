@@ -55,6 +55,8 @@ private:
     // alive; those above keep their grid value and are 0 here.
     alignas(32) uint64_t bits_[MaxPlanes][LiveCells::Words]{};
     alignas(32) LiveCells live_, above_, changed_;
+    // The live step's output, kept so that no step clears a fresh one first.
+    alignas(32) LiveCells next_;
 };
 
 // Moves board on `count` generations (the counter aside), leaving exactly

@@ -37,7 +37,7 @@ uint64_t LiveCells::Hash() const {
 }
 
 LiveCells NextLiveCells(const LiveCells& cells, const LifeRule& rule) {
-    LiveCells next;
+    LiveCells next{LiveCells::Unset{}};
     StepLiveWords(cells.words.data(), next.words.data(), rule);
     return next;
 }

@@ -14,7 +14,12 @@ namespace life {
 // (y 64 … 99, bit y − 64); the top 28 bits of every second word are 0.
 struct LiveCells {
     static constexpr int Words = 2 * GridSize;
-    std::array<uint64_t, Words> words{};
+    std::array<uint64_t, Words> words;
+
+    LiveCells() : words{} {}
+    // The words left unset, for a step that writes every one of them.
+    struct Unset {};
+    explicit LiveCells(Unset) {}
 
     static LiveCells FromGrid(const CellGrid& grid, int32_t alive);
     bool Get(int x, int y) const { return (words[2 * x + (y >> 6)] >> (y & 63)) & 1u; }
