@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BitStep.h"
 
-#include <cstring>
 #include <vector>
+
+#include "WordVectors.h"
 
 // The vector helpers are always inlined into one instruction set's code, so
 // no vector crosses a call and the ABI notes do not apply.
@@ -15,29 +16,6 @@ namespace {
 constexpr int Words = LiveCells::Words;
 constexpr uint64_t HighWordMask = (uint64_t{1} << (GridSize - 64)) - 1;
 static_assert(GridSize > 64 && GridSize <= 128, "a line is two words");
-
-// L words at a time, as one generic vector: the compiler turns it into the
-// target's own registers (two 128-bit ones where it has no wider).
-template <int L>
-struct VectorOf {
-    typedef uint64_t Words __attribute__((vector_size(8 * L)));
-    typedef int64_t Index __attribute__((vector_size(8 * L)));
-};
-
-template <int L>
-using Vector = typename VectorOf<L>::Words;
-
-template <class V>
-[[gnu::always_inline]] inline V Load(const uint64_t* p) {
-    V v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-template <class V>
-[[gnu::always_inline]] inline void Store(uint64_t* p, V v) {
-    std::memcpy(p, &v, sizeof v);
-}
 
 template <class V>
 [[gnu::always_inline]] inline V Broadcast(uint64_t low, uint64_t high) {

@@ -10,6 +10,7 @@
 
 #include "BitStep.h"
 #include "Rule.h"
+#include "WordVectors.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -22,28 +23,6 @@ namespace {
 constexpr int Words = LiveCells::Words;
 using Planes = uint64_t (*)[Words];
 using ConstPlanes = const uint64_t (*)[Words];
-
-// L words at a time as one generic vector, which the compiler maps onto the
-// target's own registers. (An alias template would drop the attribute.)
-template <int L>
-struct VectorOf {
-    typedef uint64_t Words __attribute__((vector_size(8 * L)));
-};
-
-template <int L>
-using Vector = typename VectorOf<L>::Words;
-
-template <class V>
-[[gnu::always_inline]] inline V Load(const uint64_t* p) {
-    V v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-template <class V>
-[[gnu::always_inline]] inline void Store(uint64_t* p, V v) {
-    std::memcpy(p, &v, sizeof v);
-}
 
 // What one generation does to the values, on P bit planes: a cell alive in
 // next becomes alive, a live cell that dies becomes the tail, any other
