@@ -45,13 +45,17 @@ template <int L>
 // with n neighbours a cell becomes (alive & flip[n]) ^ born[n].
 template <class V>
 struct RuleLeaves {
-    V born[9], flip[9];
+    V born[8], flip[8];
+    // How eight neighbours differ from none.
+    V bornEight, flipEight;
 
     explicit RuleLeaves(const LifeRule& rule) {
-        for (int n = 0; n <= 8; ++n) {
+        for (int n = 0; n < 8; ++n) {
             born[n] = Ones<V>(rule.Born(n));
             flip[n] = Ones<V>(rule.Born(n) != rule.Survives(n));
         }
+        bornEight = Ones<V>(rule.Born(8) != rule.Born(0));
+        flipEight = Ones<V>((rule.Born(8) != rule.Survives(8)) != (rule.Born(0) != rule.Survives(0)));
     }
 
     [[gnu::always_inline]] V Pick(V alive, V s0, V s1, V s2, V s3) const {
@@ -64,9 +68,9 @@ struct RuleLeaves {
         const V low = pair[0] ^ (s1 & (pair[0] ^ pair[1]));
         const V high = pair[2] ^ (s1 & (pair[2] ^ pair[3]));
         const V below8 = low ^ (s2 & (low ^ high));
-        // Eight neighbours leave s0 … s2 clear, as no neighbours do.
-        const V eight = (alive & flip[8]) ^ born[8];
-        return below8 ^ (s3 & (below8 ^ eight));
+        // Eight neighbours leave s0 … s2 clear, as no neighbours do: below8
+        // is then the leaf for none.
+        return below8 ^ (s3 & ((alive & flipEight) ^ bornEight));
     }
 };
 
@@ -81,13 +85,13 @@ template <int L>
 [[gnu::always_inline]] inline ColumnSums<Vector<L>> SumColumns(Vector<L> v) {
     using V = Vector<L>;
     const V shiftIn = Broadcast<V>(GridSize - 65, 63);
-    const V keepUp = Broadcast<V>(~uint64_t{0}, HighWordMask);
     const V shiftDown = Broadcast<V>(63, GridSize - 65);
-    const V keepDown = Broadcast<V>(~uint64_t{0}, uint64_t{1} << (GridSize - 65));
     const V other = SwapHalves<L>(v);
-    // Each cell's neighbour at y − 1 and at y + 1, round the torus.
-    const V up = ((v << 1) | (other >> shiftIn)) & keepUp;
-    const V down = (v >> 1) | ((other << shiftDown) & keepDown);
+    // Each cell's neighbour at y − 1 and at y + 1, round the torus. Bits
+    // shifted into the padding above y = 99 are left there: they only ever
+    // meet other padding bits, and the step clears the padding at the end.
+    const V up = (v << 1) | (other >> shiftIn);
+    const V down = (v >> 1) | (other << shiftDown);
     const V m0 = up ^ down, m1 = up & down;
     return {m0 ^ v, m1 | (m0 & v), m0, m1};
 }
