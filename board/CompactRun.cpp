@@ -24,40 +24,39 @@ constexpr int Words = LiveCells::Words;
 using Planes = uint64_t (*)[Words];
 using ConstPlanes = const uint64_t (*)[Words];
 
-// What one generation does to the values, on P bit planes: a cell alive in
-// next becomes alive, a live cell that dies becomes the tail, any other
-// counts down to 0. live holds the cells alive before, and next's cells
-// once the pass is done; what changed is ORed into changed.
+// What one generation does to the values, on P bit planes. A dead cell's
+// planes hold the complement of its value, so that counting down to 0 is
+// counting up to all ones, where it stops; a live cell's hold the
+// complement of the tail, which it then keeps when it dies. A cell alive in
+// next takes those, and any other cell counts on. live holds the cells alive
+// before, and next's cells once the pass is done; what changed is ORed into
+// changed.
 template <int L, int P>
 [[gnu::always_inline]] inline void StepPlanes(Planes __restrict bits, uint64_t* __restrict live,
                                               uint64_t* __restrict changed, const uint64_t* __restrict next,
-                                              const uint64_t* __restrict above, int tail, int alive) {
+                                              const uint64_t* __restrict above, int tail) {
     using V = Vector<L>;
-    // Per plane, all ones where the alive value, or the tail, has that bit.
-    V aliveBit[P], tailBit[P];
-    for (int k = 0; k < P; ++k) {
-        aliveBit[k] = V{} - static_cast<uint64_t>((alive >> k) & 1);
-        tailBit[k] = V{} - static_cast<uint64_t>((tail >> k) & 1);
-    }
+    // Per plane, all ones where the tail's complement has that bit.
+    V notTail[P];
+    for (int k = 0; k < P; ++k) notTail[k] = V{} - static_cast<uint64_t>((~tail >> k) & 1);
     for (int i = 0; i < Words; i += L) {
         const V was = Load<V>(live + i);
         // Cells above the alive value are never born.
         const V now = Load<V>(next + i) & ~Load<V>(above + i);
         V plane[P];
-        V nonzero = V{};
+        V atZero = ~V{};
         for (int k = 0; k < P; ++k) {
             plane[k] = Load<V>(bits[k] + i);
-            nonzero |= plane[k];
+            atZero &= plane[k];
         }
-        const V keep = ~(now | was);
-        const V dying = was & ~now;
-        V borrow = nonzero & keep;
+        const V counting = ~(now | was | atZero);
+        V carry = counting;
         for (int k = 0; k < P; ++k) {
-            const V down = plane[k] ^ borrow;
-            borrow &= ~plane[k];
-            Store(bits[k] + i, (down & keep) | (now & aliveBit[k]) | (dying & tailBit[k]));
+            const V up = plane[k] ^ carry;
+            carry &= plane[k];
+            Store(bits[k] + i, (up & ~now) | (now & notTail[k]));
         }
-        Store(changed + i, Load<V>(changed + i) | (now ^ was) | (nonzero & keep));
+        Store(changed + i, Load<V>(changed + i) | (now ^ was) | counting);
         Store(live + i, now);
     }
 }
@@ -76,20 +75,24 @@ constexpr std::array<uint64_t, 256> SpreadBytes = [] {
 template <int P>
 struct PortablePlanes {
     static void Step(Planes bits, uint64_t* live, uint64_t* changed, const uint64_t* next, const uint64_t* above,
-                     int tail, int alive) {
-        StepPlanes<2, P>(bits, live, changed, next, above, tail, alive);
+                     int tail) {
+        StepPlanes<2, P>(bits, live, changed, next, above, tail);
     }
 
     // Each line's values, its live cells and those above alive. False where a
     // cell is below 0: the grid is then not fit, and the rest is moot.
-    static bool Read(const CellGrid& grid, int32_t alive, Planes bits, uint64_t* live, uint64_t* above) {
+    static bool Read(const CellGrid& grid, int32_t alive, int32_t tail, Planes bits, uint64_t* live, uint64_t* above) {
         int32_t lowest = 0;
         for (int x = 0; x < GridSize; ++x) {
             const int32_t* line = grid[x].data();
-            uint8_t ages[104] = {};
+            // What the planes hold: the complement of the value, of the tail
+            // for a live cell, all ones (0) above alive and past the line.
+            uint8_t ages[104];
+            std::memset(ages, 0xFF, sizeof ages);
             for (int y = 0; y < GridSize; ++y) {
                 lowest = std::min(lowest, line[y]);
-                ages[y] = static_cast<uint8_t>(line[y] > alive ? 0 : line[y]);
+                const int32_t value = line[y] == alive ? tail : line[y] > alive ? 0 : line[y];
+                ages[y] = static_cast<uint8_t>(~value);
             }
             for (int w = 0; w < 2; ++w) {
                 uint64_t isLive = 0, isAbove = 0;
@@ -117,14 +120,17 @@ struct PortablePlanes {
         return lowest >= 0;
     }
 
-    static void Unpack(ConstPlanes bits, int x, int32_t* line) {
+    static void Unpack(ConstPlanes bits, const uint64_t* live, int alive, int x, int32_t* line) {
+        constexpr uint64_t Ones = 0x0101010101010101;
         uint8_t ages[104];
         for (int c = 0; c < 13; ++c) {
             uint64_t eight = 0;
             for (int k = 0; k < P; ++k) {
                 const uint64_t cells = (bits[k][2 * x + c / 8] >> (8 * (c % 8))) & 0xFF;
-                eight |= SpreadBytes[cells] & (uint64_t{0x0101010101010101} << k);
+                eight |= SpreadBytes[cells] & (Ones << k);
             }
+            const uint64_t isLive = SpreadBytes[(live[2 * x + c / 8] >> (8 * (c % 8))) & 0xFF];
+            eight = (~eight & (Ones * ((1u << P) - 1)) & ~isLive) | (isLive & (Ones * static_cast<uint64_t>(alive)));
             std::memcpy(ages + 8 * c, &eight, 8);
         }
         for (int y = 0; y < GridSize; ++y) line[y] = ages[y];
@@ -135,16 +141,16 @@ struct PortablePlanes {
 template <int P>
 struct Avx2Planes {
     __attribute__((target("avx2"))) static void Step(Planes bits, uint64_t* live, uint64_t* changed,
-                                                     const uint64_t* next, const uint64_t* above, int tail, int alive) {
-        StepPlanes<4, P>(bits, live, changed, next, above, tail, alive);
+                                                     const uint64_t* next, const uint64_t* above, int tail) {
+        StepPlanes<4, P>(bits, live, changed, next, above, tail);
     }
 
     // Eight cells a compare, their bits gathered by movemask; 32 cells at a
     // time packed down to bytes, whose bits go to the planes the same way.
-    __attribute__((target("avx2"))) static bool Read(const CellGrid& grid, int32_t alive, Planes bits, uint64_t* live,
-                                                     uint64_t* above) {
+    __attribute__((target("avx2"))) static bool Read(const CellGrid& grid, int32_t alive, int32_t tail, Planes bits,
+                                                     uint64_t* live, uint64_t* above) {
         static_assert(GridSize == 100, "three groups of 32 cells and four a line");
-        const __m256i a = _mm256_set1_epi32(alive), zero = _mm256_setzero_si256();
+        const __m256i a = _mm256_set1_epi32(alive), t = _mm256_set1_epi32(tail), zero = _mm256_setzero_si256();
         const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
         __m256i negative = zero;
         for (int x = 0; x < GridSize; ++x) {
@@ -164,17 +170,20 @@ struct Avx2Planes {
                                                     0);
                     const __m256i isAbove = _mm256_cmpgt_epi32(v, a);
                     negative = _mm256_or_si256(negative, _mm256_cmpgt_epi32(zero, v));
-                    const uint64_t e =
-                        static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, a))));
+                    const __m256i isLive = _mm256_cmpeq_epi32(v, a);
+                    const uint64_t e = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(isLive)));
                     const uint64_t g = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(isAbove)));
                     eq[y / 64] = y % 64 ? eq[y / 64] | e << (y % 64) : e;
                     gt[y / 64] = y % 64 ? gt[y / 64] | g << (y % 64) : g;
-                    // Cells above alive are 0 here.
-                    age[j] = _mm256_andnot_si256(isAbove, v);
+                    // The value the planes hold the complement of: the tail for a
+                    // live cell, 0 above alive and past the line.
+                    age[j] = _mm256_blendv_epi8(_mm256_andnot_si256(isAbove, v), t, isLive);
                 }
-                const __m256i bytes = _mm256_permutevar8x32_epi32(
-                    _mm256_packus_epi16(_mm256_packus_epi32(age[0], age[1]), _mm256_packus_epi32(age[2], age[3])),
-                    order);
+                const __m256i bytes = _mm256_xor_si256(
+                    _mm256_permutevar8x32_epi32(
+                        _mm256_packus_epi16(_mm256_packus_epi32(age[0], age[1]), _mm256_packus_epi32(age[2], age[3])),
+                        order),
+                    _mm256_set1_epi8(-1));
                 for (int k = 0; k < P; ++k) {
                     const uint64_t m = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(bytes, 7 - k)));
                     plane[k][q / 2] = q % 2 ? plane[k][q / 2] | m << 32 : m;
@@ -195,11 +204,16 @@ struct Avx2Planes {
     // 32 cells at a time: each plane's two words of the line broadcast once,
     // their bits spread to bytes by a shuffle and a compare, the bytes
     // widened to the line's values.
-    __attribute__((target("avx2"))) static void Unpack(ConstPlanes bits, int x, int32_t* line) {
+    __attribute__((target("avx2"))) static void Unpack(ConstPlanes bits, const uint64_t* live, int alive, int x,
+                                                       int32_t* line) {
         const __m256i bit = _mm256_set1_epi64x(0x8040201008040201);
         // Bytes 4q … 4q + 3 of the two words, each eight times, in both halves.
         const __m256i first = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2,
                                                3, 3, 3, 3, 3, 3, 3, 3);
+        const __m256i planes = _mm256_set1_epi8(static_cast<char>((1u << P) - 1));
+        const __m256i aliveValue = _mm256_set1_epi8(static_cast<char>(alive));
+        const __m256i liveWords =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(live + 2 * x)));
         __m256i words[P];
         for (int k = 0; k < P; ++k)
             words[k] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bits[k] + 2 * x)));
@@ -211,6 +225,9 @@ struct Avx2Planes {
                 const __m256i on = _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(words[k], spread), bit), bit);
                 value = _mm256_or_si256(value, _mm256_and_si256(on, _mm256_set1_epi8(static_cast<char>(1 << k))));
             }
+            const __m256i isLive =
+                _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(liveWords, spread), bit), bit);
+            value = _mm256_blendv_epi8(_mm256_andnot_si256(value, planes), aliveValue, isLive);
             const __m128i low = _mm256_castsi256_si128(value);
             if (q < 3) {
                 const __m128i high = _mm256_extracti128_si256(value, 1);
@@ -230,9 +247,9 @@ struct Avx2Planes {
 // The reading of the grid into a run, the pass over its tails and the
 // writing back, built for one instruction set and one number of planes.
 struct PlanesKernel {
-    bool (*read)(const CellGrid&, int32_t, Planes, uint64_t*, uint64_t*);
-    void (*step)(Planes, uint64_t*, uint64_t*, const uint64_t*, const uint64_t*, int, int);
-    void (*unpack)(ConstPlanes, int, int32_t*);
+    bool (*read)(const CellGrid&, int32_t, int32_t, Planes, uint64_t*, uint64_t*);
+    void (*step)(Planes, uint64_t*, uint64_t*, const uint64_t*, const uint64_t*, int);
+    void (*unpack)(ConstPlanes, const uint64_t*, int, int, int32_t*);
 };
 
 template <template <int> class Build, int... K>
@@ -275,9 +292,13 @@ bool CompactRun::Begin(const BoardState& board) {
     const int32_t alive = board.AliveValue();
     if (alive < 1 || alive > 255 || board.CurrentGrid != board.NextGrid) return false;
     planes_ = std::bit_width(static_cast<unsigned>(alive));
-    if (!AgesKernels()[kernel_].byPlanes[planes_ - 1].read(board.CurrentGrid, alive, bits_, live_.words.data(),
-                                                           above_.words.data()))
+    if (!AgesKernels()[kernel_].byPlanes[planes_ - 1].read(board.CurrentGrid, alive, board.TailLength, bits_,
+                                                           live_.words.data(), above_.words.data()))
         return false;
+    // The padding past each line reads as values at 0, which never change.
+    constexpr uint64_t Padding = ~((uint64_t{1} << (GridSize - 64)) - 1);
+    for (int k = 0; k < planes_; ++k)
+        for (int x = 0; x < GridSize; ++x) bits_[k][2 * x + 1] |= Padding;
     rule_ = board.Rule;
     tail_ = board.TailLength;
     alive_ = alive;
@@ -289,7 +310,7 @@ bool CompactRun::Begin(const BoardState& board) {
 void CompactRun::Step() {
     StepLiveWords(live_.words.data(), next_.words.data(), rule_);
     AgesKernels()[kernel_].byPlanes[planes_ - 1].step(bits_, live_.words.data(), changed_.words.data(),
-                                                      next_.words.data(), above_.words.data(), tail_, alive_);
+                                                      next_.words.data(), above_.words.data(), tail_);
 }
 
 void CompactRun::WriteTo(BoardState& board) const {
@@ -297,10 +318,10 @@ void CompactRun::WriteTo(BoardState& board) const {
     for (int x = 0; x < GridSize; ++x) {
         int32_t* current = board.CurrentGrid[x].data();
         if ((above_.words[2 * x] | above_.words[2 * x + 1]) == 0) {
-            unpack(bits_, x, current);
+            unpack(bits_, live_.words.data(), alive_, x, current);
         } else {
             std::array<int32_t, GridSize> values;
-            unpack(bits_, x, values.data());
+            unpack(bits_, live_.words.data(), alive_, x, values.data());
             for (int y = 0; y < GridSize; ++y)
                 if (!above_.Get(x, y)) current[y] = values[y];
         }

@@ -26,9 +26,11 @@ void ChangeMarks::Mark(const BoardState& board) {
 
 void ChangeMarks::Mark(const CompactRun& run) {
     const LiveCells& changed = run.ChangedCells();
+    // Only the line's own cells, whatever the words' padding holds.
+    const uint64_t inLine[2] = {~uint64_t{0}, (uint64_t{1} << (GridSize - 64)) - 1};
     for (int x = 0; x < GridSize; ++x)
         for (int w = 0; w < 2; ++w)
-            for (uint64_t bits = changed.words[2 * x + w]; bits; bits &= bits - 1)
+            for (uint64_t bits = changed.words[2 * x + w] & inLine[w]; bits; bits &= bits - 1)
                 marks_[x][64 * w + std::countr_zero(bits)] = 1;
 }
 

@@ -163,6 +163,12 @@ std::string RuleName(const LifeRule& rule) {
                        << CompactRun::Kernels()[kernel] << " under " << RuleName(board.Rule) << ", generation " << g
                        << ": " << difference;
         }
+        // Like any LiveCells, the marks hold nothing past a line's last cell.
+        for (int x = 0; x < GridSize; ++x)
+            if (run.ChangedCells().words[2 * x + 1] >> (GridSize - 64))
+                return ::testing::AssertionFailure()
+                       << CompactRun::Kernels()[kernel] << " under " << RuleName(board.Rule) << ", generation " << g
+                       << ": line " << x << " marked past its end";
         for (int x = 0; x < GridSize; ++x)
             for (int y = 0; y < GridSize; ++y)
                 if (run.Changed(x, y) != changed[x][y])
