@@ -41,36 +41,52 @@ template <int L>
     }
 }
 
-// The rule as the leaves of a tree of selections on the bits of the count:
-// with n neighbours a cell becomes (alive & flip[n]) ^ born[n].
+// The rule as a polynomial over the bits s0, s1 and s2 of the count, with ^
+// for + and & for ×. Each coefficient is an exclusive or of the rule's values
+// for one life, so for a vector of cells it is one of 0, alive, ~alive and all
+// ones. The step stores those four in a table for each vector well before
+// its count is ready: picking a coefficient is then a load, and the rule
+// takes 16 operations a vector where a tree of selections took 37.
 template <class V>
-struct RuleLeaves {
-    V born[8], flip[8];
-    // How eight neighbours differ from none.
-    V bornEight, flipEight;
+struct RuleCoefficients {
+    enum Entry { Zero, Alive, Dead, One, Entries };
+    // Coefficient m of the count's bits, and for s3 (set only when s0 … s2
+    // are clear) how eight neighbours differ from none.
+    Entry coefficient[9];
 
-    explicit RuleLeaves(const LifeRule& rule) {
-        for (int n = 0; n < 8; ++n) {
-            born[n] = Ones<V>(rule.Born(n));
-            flip[n] = Ones<V>(rule.Born(n) != rule.Survives(n));
+    explicit RuleCoefficients(const LifeRule& rule) {
+        auto next = [&rule](bool alive, int n) { return alive ? rule.Survives(n) : rule.Born(n); };
+        auto entry = [](bool dead, bool alive) { return dead ? (alive ? One : Dead) : (alive ? Alive : Zero); };
+        for (int m = 0; m < 8; ++m) {
+            bool dead = false, alive = false;
+            for (int n = 0; n < 8; ++n) {
+                if ((n & m) == n) {
+                    dead ^= next(false, n);
+                    alive ^= next(true, n);
+                }
+            }
+            coefficient[m] = entry(dead, alive);
         }
-        bornEight = Ones<V>(rule.Born(8) != rule.Born(0));
-        flipEight = Ones<V>((rule.Born(8) != rule.Survives(8)) != (rule.Born(0) != rule.Survives(0)));
+        coefficient[8] = entry(next(false, 8) != next(false, 0), next(true, 8) != next(true, 0));
     }
 
-    [[gnu::always_inline]] V Pick(V alive, V s0, V s1, V s2, V s3) const {
-        V pair[4];
-        for (int k = 0; k < 4; ++k) {
-            const V even = (alive & flip[2 * k]) ^ born[2 * k];
-            const V change = (alive & (flip[2 * k] ^ flip[2 * k + 1])) ^ (born[2 * k] ^ born[2 * k + 1]);
-            pair[k] = even ^ (s0 & change);
-        }
-        const V low = pair[0] ^ (s1 & (pair[0] ^ pair[1]));
-        const V high = pair[2] ^ (s1 & (pair[2] ^ pair[3]));
-        const V below8 = low ^ (s2 & (low ^ high));
-        // Eight neighbours leave s0 … s2 clear, as no neighbours do: below8
-        // is then the leaf for none.
-        return below8 ^ (s3 & ((alive & flipEight) ^ bornEight));
+    static void Fill(V* table) {
+        table[Zero] = Ones<V>(false);
+        table[One] = Ones<V>(true);
+    }
+
+    [[gnu::always_inline]] static void Store(V* table, V alive) {
+        table[Alive] = alive;
+        table[Dead] = ~alive;
+    }
+
+    // table as Store left it for this vector's alive.
+    [[gnu::always_inline]] V Pick(const V* table, V s0, V s1, V s2, V s3) const {
+        V k[9];
+        for (int m = 0; m < 9; ++m) k[m] = table[coefficient[m]];
+        const V low = (k[0] ^ (s0 & k[1])) ^ (s1 & (k[2] ^ (s0 & k[3])));
+        const V high = (k[4] ^ (s0 & k[5])) ^ (s1 & (k[6] ^ (s0 & k[7])));
+        return low ^ (s2 & high) ^ (s3 & k[8]);
     }
 };
 
@@ -122,13 +138,19 @@ template <int L>
     using V = Vector<L>;
     static_assert(Words % L == 0);
     const V keepUp = Broadcast<V>(~uint64_t{0}, HighWordMask);
-    const RuleLeaves<V> leaves(rule);
-    const ColumnSums<V> first = SumColumns<L>(Load<V>(words));
-    ColumnSums<V> earlier = SumColumns<L>(Load<V>(words + Words - L));
-    ColumnSums<V> now = first;
+    const RuleCoefficients<V> coefficients(rule);
+    V table[RuleCoefficients<V>::Entries];
+    RuleCoefficients<V>::Fill(table);
+    auto sumsAt = [words](int i) { return SumColumns<L>(Load<V>(words + (i < Words ? i : i - Words))); };
+    // The column sums are taken a vector ahead of the count that needs them,
+    // so that the processor can overlap one vector's sums with the previous
+    // one's rule.
+    ColumnSums<V> now = sumsAt(0), later = sumsAt(L);
+    const ColumnSums<V> last = sumsAt(Words - L);
+    V a0 = Before<L>(last.c0, now.c0), a1 = Before<L>(last.c1, now.c1);
     for (int i = 0; i < Words; i += L) {
-        const ColumnSums<V> later = i + L < Words ? SumColumns<L>(Load<V>(words + i + L)) : first;
-        const V a0 = Before<L>(earlier.c0, now.c0), a1 = Before<L>(earlier.c1, now.c1);
+        const ColumnSums<V> ahead = sumsAt(i + 2 * L);
+        RuleCoefficients<V>::Store(table, Load<V>(words + i));
         const V b0 = After<L>(now.c0, later.c0), b1 = After<L>(now.c1, later.c1);
         const V s0 = a0 ^ b0 ^ now.m0;
         const V carry = (a0 & b0) | (now.m0 & (a0 ^ b0));
@@ -137,9 +159,18 @@ template <int L>
         const V s1 = twos ^ carry;
         const V moreFours = twos & carry;
         const V s2 = fours ^ moreFours, s3 = fours & moreFours;
-        Store(next + i, leaves.Pick(Load<V>(words + i), s0, s1, s2, s3) & keepUp);
-        earlier = now;
+        Store(next + i, coefficients.Pick(table, s0, s1, s2, s3) & keepUp);
+        // With two lines a vector, the lines after these are the next ones'
+        // lines before.
+        if constexpr (L == 4) {
+            a0 = b0;
+            a1 = b1;
+        } else {
+            a0 = Before<L>(now.c0, later.c0);
+            a1 = Before<L>(now.c1, later.c1);
+        }
         now = later;
+        later = ahead;
     }
 }
 
