@@ -176,6 +176,10 @@ template <int L>
 
 void StepPortable(const uint64_t* words, uint64_t* next, const LifeRule& rule) { Step<4>(words, next, rule); }
 
+// The AVX-512 build's four lines a vector, on any processor, so that its
+// arrangement is tested where AVX-512 is missing.
+void StepPortableEight(const uint64_t* words, uint64_t* next, const LifeRule& rule) { Step<8>(words, next, rule); }
+
 #if defined(__x86_64__)
 __attribute__((target("arch=x86-64-v4"))) void StepAvx512(const uint64_t* words, uint64_t* next, const LifeRule& rule) {
     Step<8>(words, next, rule);
@@ -199,10 +203,13 @@ std::vector<LiveWordsKernel> RunnableLiveWordsKernels() {
     if (HasAvx512()) kernels.push_back({"AVX-512", StepAvx512});
     if (HasAvx2()) kernels.push_back({"AVX2", StepAvx2});
     kernels.push_back({"SSE2", StepPortable});
+    kernels.push_back({"SSE2, 8 words", StepPortableEight});
 #elif defined(__aarch64__)
     kernels.push_back({"NEON", StepPortable});
+    kernels.push_back({"NEON, 8 words", StepPortableEight});
 #else
     kernels.push_back({"portable", StepPortable});
+    kernels.push_back({"portable, 8 words", StepPortableEight});
 #endif
     return kernels;
 }
