@@ -24,11 +24,10 @@ constexpr int Words = LiveCells::Words;
 using Planes = uint64_t (*)[Words];
 using ConstPlanes = const uint64_t (*)[Words];
 
-// What one generation does to the values, on P bit planes. A dead cell's
-// planes hold the complement of its value, so that counting down to 0 is
-// counting up to all ones, where it stops; a live cell's hold the
-// complement of the tail, which it then keeps when it dies. A cell alive in
-// next takes those, and any other cell counts on. live holds the cells alive
+// What one generation does to the values, on P bit planes. The planes hold
+// the tail less a dead cell's value, so that counting down to 0 is counting
+// up to the tail, where it stops, and 0 for a live cell, which it then keeps
+// when it dies: a cell alive in next takes 0, and any other cell counts on. live holds the cells alive
 // before, and next's cells once the pass is done; what changed is ORed into
 // changed.
 template <int L, int P>
@@ -36,7 +35,8 @@ template <int L, int P>
                                               uint64_t* __restrict changed, const uint64_t* __restrict next,
                                               const uint64_t* __restrict above, int tail) {
     using V = Vector<L>;
-    // Per plane, all ones where the tail's complement has that bit.
+    // Per plane, all ones where the tail does not have that bit: a plane
+    // XORed with it is all ones where it holds the tail's bit.
     V notTail[P];
     for (int k = 0; k < P; ++k) notTail[k] = V{} - static_cast<uint64_t>((~tail >> k) & 1);
     for (int i = 0; i < Words; i += L) {
@@ -47,14 +47,14 @@ template <int L, int P>
         V atZero = ~V{};
         for (int k = 0; k < P; ++k) {
             plane[k] = Load<V>(bits[k] + i);
-            atZero &= plane[k];
+            atZero &= plane[k] ^ notTail[k];
         }
         const V counting = ~(now | was | atZero);
         V carry = counting;
         for (int k = 0; k < P; ++k) {
             const V up = plane[k] ^ carry;
             carry &= plane[k];
-            Store(bits[k] + i, (up & ~now) | (now & notTail[k]));
+            Store(bits[k] + i, up & ~now);
         }
         Store(changed + i, Load<V>(changed + i) | (now ^ was) | counting);
         Store(live + i, now);
@@ -85,14 +85,14 @@ struct PortablePlanes {
         int32_t lowest = 0;
         for (int x = 0; x < GridSize; ++x) {
             const int32_t* line = grid[x].data();
-            // What the planes hold: the complement of the value, of the tail
-            // for a live cell, all ones (0) above alive and past the line.
+            // What the planes hold: the tail less the value, 0 for a live
+            // cell, the tail (value 0) above alive and past the line.
             uint8_t ages[104];
-            std::memset(ages, 0xFF, sizeof ages);
+            std::memset(ages, tail, sizeof ages);
             for (int y = 0; y < GridSize; ++y) {
                 lowest = std::min(lowest, line[y]);
                 const int32_t value = line[y] == alive ? tail : line[y] > alive ? 0 : line[y];
-                ages[y] = static_cast<uint8_t>(~value);
+                ages[y] = static_cast<uint8_t>(tail - value);
             }
             for (int w = 0; w < 2; ++w) {
                 uint64_t isLive = 0, isAbove = 0;
@@ -130,7 +130,9 @@ struct PortablePlanes {
                 eight |= SpreadBytes[cells] & (Ones << k);
             }
             const uint64_t isLive = SpreadBytes[(live[2 * x + c / 8] >> (8 * (c % 8))) & 0xFF];
-            eight = (~eight & (Ones * ((1u << P) - 1)) & ~isLive) | (isLive & (Ones * static_cast<uint64_t>(alive)));
+            // No byte of eight exceeds the tail, so no byte borrows.
+            eight = ((Ones * static_cast<uint64_t>(alive - 1) - eight) & ~isLive) |
+                    (isLive & (Ones * static_cast<uint64_t>(alive)));
             std::memcpy(ages + 8 * c, &eight, 8);
         }
         for (int y = 0; y < GridSize; ++y) line[y] = ages[y];
@@ -175,15 +177,15 @@ struct Avx2Planes {
                     const uint64_t g = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(isAbove)));
                     eq[y / 64] = y % 64 ? eq[y / 64] | e << (y % 64) : e;
                     gt[y / 64] = y % 64 ? gt[y / 64] | g << (y % 64) : g;
-                    // The value the planes hold the complement of: the tail for a
-                    // live cell, 0 above alive and past the line.
+                    // The value the planes hold the tail less: the tail for a live
+                    // cell, 0 above alive and past the line.
                     age[j] = _mm256_blendv_epi8(_mm256_andnot_si256(isAbove, v), t, isLive);
                 }
-                const __m256i bytes = _mm256_xor_si256(
+                const __m256i bytes = _mm256_sub_epi8(
+                    _mm256_set1_epi8(static_cast<char>(tail)),
                     _mm256_permutevar8x32_epi32(
                         _mm256_packus_epi16(_mm256_packus_epi32(age[0], age[1]), _mm256_packus_epi32(age[2], age[3])),
-                        order),
-                    _mm256_set1_epi8(-1));
+                        order));
                 for (int k = 0; k < P; ++k) {
                     const uint64_t m = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(bytes, 7 - k)));
                     plane[k][q / 2] = q % 2 ? plane[k][q / 2] | m << 32 : m;
@@ -210,7 +212,7 @@ struct Avx2Planes {
         // Bytes 4q … 4q + 3 of the two words, each eight times, in both halves.
         const __m256i first = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2,
                                                3, 3, 3, 3, 3, 3, 3, 3);
-        const __m256i planes = _mm256_set1_epi8(static_cast<char>((1u << P) - 1));
+        const __m256i tailValue = _mm256_set1_epi8(static_cast<char>(alive - 1));
         const __m256i aliveValue = _mm256_set1_epi8(static_cast<char>(alive));
         const __m256i liveWords =
             _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(live + 2 * x)));
@@ -227,7 +229,7 @@ struct Avx2Planes {
             }
             const __m256i isLive =
                 _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(liveWords, spread), bit), bit);
-            value = _mm256_blendv_epi8(_mm256_andnot_si256(value, planes), aliveValue, isLive);
+            value = _mm256_blendv_epi8(_mm256_sub_epi8(tailValue, value), aliveValue, isLive);
             const __m128i low = _mm256_castsi256_si128(value);
             if (q < 3) {
                 const __m128i high = _mm256_extracti128_si256(value, 1);
@@ -297,8 +299,10 @@ bool CompactRun::Begin(const BoardState& board) {
         return false;
     // The padding past each line reads as values at 0, which never change.
     constexpr uint64_t Padding = ~((uint64_t{1} << (GridSize - 64)) - 1);
-    for (int k = 0; k < planes_; ++k)
-        for (int x = 0; x < GridSize; ++x) bits_[k][2 * x + 1] |= Padding;
+    for (int k = 0; k < planes_; ++k) {
+        const uint64_t tailBit = (board.TailLength >> k) & 1 ? Padding : 0;
+        for (int x = 0; x < GridSize; ++x) bits_[k][2 * x + 1] = (bits_[k][2 * x + 1] & ~Padding) | tailBit;
+    }
     rule_ = board.Rule;
     tail_ = board.TailLength;
     alive_ = alive;

@@ -51,8 +51,9 @@ private:
     size_t kernel_ = 0;
     LifeRule rule_{};
     int tail_ = 0, alive_ = 1, planes_ = 1;
-    // Bit k of each cell's value, in planes_ planes, for the cells at or below
-    // alive; those above keep their grid value and are 0 here.
+    // Bit k of the tail less each dead cell's value (0 for a live cell), in
+    // planes_ planes; the cells above alive keep their grid value and hold
+    // the tail here.
     alignas(32) uint64_t bits_[MaxPlanes][LiveCells::Words]{};
     alignas(32) LiveCells live_, above_, changed_;
     // The live step's output, kept so that no step clears a fresh one first.
