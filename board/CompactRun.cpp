@@ -27,9 +27,9 @@ using ConstPlanes = const uint64_t (*)[Words];
 // What one generation does to the values, on P bit planes. The planes hold
 // the tail less a dead cell's value, so that counting down to 0 is counting
 // up to the tail, where it stops, and 0 for a live cell, which it then keeps
-// when it dies: a cell alive in next takes 0, and any other cell counts on. live holds the cells alive
-// before, and next's cells once the pass is done; what changed is ORed into
-// changed.
+// when it dies: a cell alive in next takes 0, and any other cell counts on.
+// live holds the cells alive before, and next's cells once the pass is done;
+// what changed is ORed into changed.
 template <int L, int P>
 [[gnu::always_inline]] inline void StepPlanes(Planes __restrict bits, uint64_t* __restrict live,
                                               uint64_t* __restrict changed, const uint64_t* __restrict next,
