@@ -75,12 +75,12 @@ struct RuleCoefficients {
         table[One] = Ones<V>(true);
     }
 
-    [[gnu::always_inline]] static void Store(V* table, V alive) {
+    [[gnu::always_inline]] static void SetCells(V* table, V alive) {
         table[Alive] = alive;
         table[Dead] = ~alive;
     }
 
-    // table as Store left it for this vector's alive.
+    // table as SetCells left it for this vector's cells.
     [[gnu::always_inline]] V Pick(const V* table, V s0, V s1, V s2, V s3) const {
         V k[9];
         for (int m = 0; m < 9; ++m) k[m] = table[coefficient[m]];
@@ -150,7 +150,7 @@ template <int L>
     V a0 = Before<L>(last.c0, now.c0), a1 = Before<L>(last.c1, now.c1);
     for (int i = 0; i < Words; i += L) {
         const ColumnSums<V> ahead = sumsAt(i + 2 * L);
-        RuleCoefficients<V>::Store(table, Load<V>(words + i));
+        RuleCoefficients<V>::SetCells(table, Load<V>(words + i));
         const V b0 = After<L>(now.c0, later.c0), b1 = After<L>(now.c1, later.c1);
         const V s0 = a0 ^ b0 ^ now.m0;
         const V carry = (a0 & b0) | (now.m0 & (a0 ^ b0));

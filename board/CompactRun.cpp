@@ -86,8 +86,9 @@ struct PortablePlanes {
         for (int x = 0; x < GridSize; ++x) {
             const int32_t* line = grid[x].data();
             // What the planes hold: the tail less the value, 0 for a live
-            // cell, the tail (value 0) above alive and past the line.
-            uint8_t ages[104];
+            // cell, the tail (value 0, which never changes) above alive and
+            // past the line.
+            uint8_t ages[128];
             std::memset(ages, tail, sizeof ages);
             for (int y = 0; y < GridSize; ++y) {
                 lowest = std::min(lowest, line[y]);
@@ -106,7 +107,7 @@ struct PortablePlanes {
             }
             for (int k = 0; k < P; ++k) {
                 uint64_t words[2] = {0, 0};
-                for (int c = 0; c < 13; ++c) {
+                for (int c = 0; c < 16; ++c) {
                     uint64_t eight;
                     std::memcpy(&eight, ages + 8 * c, 8);
                     // Bit k of each byte, gathered into the top byte by one multiply.
@@ -297,12 +298,6 @@ bool CompactRun::Begin(const BoardState& board) {
     if (!AgesKernels()[kernel_].byPlanes[planes_ - 1].read(board.CurrentGrid, alive, board.TailLength, bits_,
                                                            live_.words.data(), above_.words.data()))
         return false;
-    // The padding past each line reads as values at 0, which never change.
-    constexpr uint64_t Padding = ~((uint64_t{1} << (GridSize - 64)) - 1);
-    for (int k = 0; k < planes_; ++k) {
-        const uint64_t tailBit = (board.TailLength >> k) & 1 ? Padding : 0;
-        for (int x = 0; x < GridSize; ++x) bits_[k][2 * x + 1] = (bits_[k][2 * x + 1] & ~Padding) | tailBit;
-    }
     rule_ = board.Rule;
     tail_ = board.TailLength;
     alive_ = alive;
