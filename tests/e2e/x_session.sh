@@ -26,11 +26,17 @@ start_x() {  # $1: the screen, 1024x768x24 unless given
     export QT_QPA_PLATFORM=xcb
     openbox >"$work/openbox.log" 2>&1 &
     pids+=($!)
-    wait_for 10 "openbox did not start" window_manager_runs
+    wait_for 10 "openbox did not start" window_manager_runs $!
 }
 
+# True once the window manager $1 answers; if it has ended instead, the test
+# fails at once with what it and the X server said.
 window_manager_runs() {
-    wmctrl -m >/dev/null 2>&1
+    wmctrl -m >/dev/null 2>&1 && return 0
+    if has_ended "$1"; then
+        fail "openbox ended before it managed the screen: $(cat "$work/openbox.log"); the X server: $(cat "$work/xvfb.log")"
+    fi
+    return 1
 }
 
 caption=" Conway's Game of Life - Veltrane -  with memory, save and open - Version 19 - 14 September 2009"
