@@ -32,13 +32,20 @@ template <class V>
 // Each line's two words change places.
 template <int L>
 [[gnu::always_inline]] inline Vector<L> SwapHalves(Vector<L> v) {
-    using Index = typename VectorOf<L>::Index;
+    // Shuffled as 32-bit halves, x86 keeps this within each 128-bit lane: a
+    // one-cycle vpshufd, where the 64-bit shuffle became a slower vpermq.
+    using Halves = typename VectorOf<L>::Halves;
+    using Index = typename VectorOf<L>::HalfIndex;
+    Halves halves;
+    std::memcpy(&halves, &v, sizeof halves);
     if constexpr (L == 4) {
-        return __builtin_shuffle(v, Index{1, 0, 3, 2});
+        halves = __builtin_shuffle(halves, Index{2, 3, 0, 1, 6, 7, 4, 5});
     } else {
         static_assert(L == 8);
-        return __builtin_shuffle(v, Index{1, 0, 3, 2, 5, 4, 7, 6});
+        halves = __builtin_shuffle(halves, Index{2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13});
     }
+    std::memcpy(&v, &halves, sizeof v);
+    return v;
 }
 
 // The rule as a polynomial over the bits s0, s1 and s2 of the count, with ^
@@ -50,24 +57,25 @@ template <int L>
 template <class V>
 struct RuleCoefficients {
     enum Entry { Zero, Alive, Dead, One, Entries };
+    static_assert(Alive + Dead == One);
     // Coefficient m of the count's bits, and for s3 (set only when s0 … s2
     // are clear) how eight neighbours differ from none.
     Entry coefficient[9];
 
     explicit RuleCoefficients(const LifeRule& rule) {
-        auto next = [&rule](bool alive, int n) { return alive ? rule.Survives(n) : rule.Born(n); };
-        auto entry = [](bool dead, bool alive) { return dead ? (alive ? One : Dead) : (alive ? Alive : Zero); };
-        for (int m = 0; m < 8; ++m) {
-            bool dead = false, alive = false;
-            for (int n = 0; n < 8; ++n) {
-                if ((n & m) == n) {
-                    dead ^= next(false, n);
-                    alive ^= next(true, n);
-                }
-            }
-            coefficient[m] = entry(dead, alive);
-        }
-        coefficient[8] = entry(next(false, 8) != next(false, 0), next(true, 8) != next(true, 0));
+        // The coefficients of one life are its truth table over the counts
+        // 0 … 7 under the Moebius transform: coefficient m is the exclusive
+        // or of the values at every count whose bits are a subset of m's.
+        auto transform = [](unsigned values) {
+            values ^= (values & 0x55u) << 1;
+            values ^= (values & 0x33u) << 2;
+            values ^= (values & 0x0Fu) << 4;
+            return values;
+        };
+        const unsigned dead = transform(rule.Birth), alive = transform(rule.Survival);
+        auto entry = [](unsigned dead, unsigned alive) { return Entry((dead & 1u) * Dead + (alive & 1u) * Alive); };
+        for (int m = 0; m < 8; ++m) coefficient[m] = entry(dead >> m, alive >> m);
+        coefficient[8] = entry(rule.Born(8) != rule.Born(0), rule.Survives(8) != rule.Survives(0));
     }
 
     static void Fill(V* table) {
@@ -141,15 +149,15 @@ template <int L>
     const RuleCoefficients<V> coefficients(rule);
     V table[RuleCoefficients<V>::Entries];
     RuleCoefficients<V>::Fill(table);
-    auto sumsAt = [words](int i) { return SumColumns<L>(Load<V>(words + (i < Words ? i : i - Words))); };
+    auto sumsAt = [words](int i) { return SumColumns<L>(Load<V>(words + i)); };
     // The column sums are taken a vector ahead of the count that needs them,
     // so that the processor can overlap one vector's sums with the previous
     // one's rule.
-    ColumnSums<V> now = sumsAt(0), later = sumsAt(L);
+    const ColumnSums<V> first = sumsAt(0), second = sumsAt(L);
+    ColumnSums<V> now = first, later = second;
     const ColumnSums<V> last = sumsAt(Words - L);
     V a0 = Before<L>(last.c0, now.c0), a1 = Before<L>(last.c1, now.c1);
-    for (int i = 0; i < Words; i += L) {
-        const ColumnSums<V> ahead = sumsAt(i + 2 * L);
+    auto step = [&](int i, const ColumnSums<V>& ahead) {
         RuleCoefficients<V>::SetCells(table, Load<V>(words + i));
         const V b0 = After<L>(now.c0, later.c0), b1 = After<L>(now.c1, later.c1);
         const V s0 = a0 ^ b0 ^ now.m0;
@@ -171,7 +179,13 @@ template <int L>
         }
         now = later;
         later = ahead;
-    }
+    };
+    // The last two vectors' sums ahead wrap round to the first two: kept
+    // out of the loop, they cost it no test of the index.
+    int i = 0;
+    for (; i < Words - 2 * L; i += L) step(i, sumsAt(i + 2 * L));
+    step(i, first);
+    step(i + L, second);
 }
 
 void StepPortable(const uint64_t* words, uint64_t* next, const LifeRule& rule) { Step<4>(words, next, rule); }

@@ -13,6 +13,9 @@ template <int L>
 struct VectorOf {
     typedef uint64_t Words __attribute__((vector_size(8 * L)));
     typedef int64_t Index __attribute__((vector_size(8 * L)));
+    // The same bits as 32-bit halves.
+    typedef uint32_t Halves __attribute__((vector_size(8 * L)));
+    typedef int32_t HalfIndex __attribute__((vector_size(8 * L)));
 };
 
 template <int L>
