@@ -149,21 +149,27 @@ template <int L>
     const RuleCoefficients<V> coefficients(rule);
     V table[RuleCoefficients<V>::Entries];
     RuleCoefficients<V>::Fill(table);
-    auto sumsAt = [words](int i) { return SumColumns<L>(Load<V>(words + i)); };
-    // The column sums are taken a vector ahead of the count that needs them,
-    // so that the processor can overlap one vector's sums with the previous
-    // one's rule.
+    // The lambdas are always inlined: out of line, a lambda would be built
+    // without the instruction set of the function around it.
+    auto sumsAt = [words](int i) __attribute__((always_inline)) { return SumColumns<L>(Load<V>(words + i)); };
+    // A vector's steps are staggered: its column sums are taken two vectors
+    // before its count, and its lines after one vector before. So the
+    // processor always has work whose inputs are ready while a load or a
+    // shuffle is under way.
     const ColumnSums<V> first = sumsAt(0), second = sumsAt(L);
-    ColumnSums<V> now = first, later = second;
     const ColumnSums<V> last = sumsAt(Words - L);
-    V a0 = Before<L>(last.c0, now.c0), a1 = Before<L>(last.c1, now.c1);
-    auto step = [&](int i, const ColumnSums<V>& ahead) {
+    V a0 = Before<L>(last.c0, first.c0), a1 = Before<L>(last.c1, first.c1);
+    V b0 = After<L>(first.c0, second.c0), b1 = After<L>(first.c1, second.c1);
+    V m0 = first.m0, m1 = first.m1;
+    V c0 = first.c0, c1 = first.c1;  // for the lines before, with four lines a vector
+    ColumnSums<V> later = second;
+    auto step = [&](int i, const ColumnSums<V>& ahead) __attribute__((always_inline)) {
         RuleCoefficients<V>::SetCells(table, Load<V>(words + i));
-        const V b0 = After<L>(now.c0, later.c0), b1 = After<L>(now.c1, later.c1);
-        const V s0 = a0 ^ b0 ^ now.m0;
-        const V carry = (a0 & b0) | (now.m0 & (a0 ^ b0));
-        const V twos = a1 ^ b1 ^ now.m1;
-        const V fours = (a1 & b1) | (now.m1 & (a1 ^ b1));
+        const V nextB0 = After<L>(later.c0, ahead.c0), nextB1 = After<L>(later.c1, ahead.c1);
+        const V s0 = a0 ^ b0 ^ m0;
+        const V carry = (a0 & b0) | (m0 & (a0 ^ b0));
+        const V twos = a1 ^ b1 ^ m1;
+        const V fours = (a1 & b1) | (m1 & (a1 ^ b1));
         const V s1 = twos ^ carry;
         const V moreFours = twos & carry;
         const V s2 = fours ^ moreFours, s3 = fours & moreFours;
@@ -174,10 +180,15 @@ template <int L>
             a0 = b0;
             a1 = b1;
         } else {
-            a0 = Before<L>(now.c0, later.c0);
-            a1 = Before<L>(now.c1, later.c1);
+            a0 = Before<L>(c0, later.c0);
+            a1 = Before<L>(c1, later.c1);
+            c0 = later.c0;
+            c1 = later.c1;
         }
-        now = later;
+        b0 = nextB0;
+        b1 = nextB1;
+        m0 = later.m0;
+        m1 = later.m1;
         later = ahead;
     };
     // The last two vectors' sums ahead wrap round to the first two: kept
