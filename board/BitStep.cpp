@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BitStep.h"
 
+#include <utility>
 #include <vector>
 
 #include "WordVectors.h"
@@ -88,13 +89,33 @@ struct RuleCoefficients {
         table[Dead] = ~alive;
     }
 
-    // table as SetCells left it for this vector's cells.
+    // Which parts of the polynomial are not 0: bit j for the pair of
+    // coefficients 2j and 2j + 1, bit 4 for the term of s3. The step is built
+    // for each shape, so that it leaves out what a rule lacks: Life, for one,
+    // has only the pairs 1 and 3, and takes 8 operations where 16 would do
+    // any rule.
+    static constexpr unsigned Shapes = 32;
+    unsigned Shape() const {
+        unsigned shape = 0;
+        for (int j = 0; j < 4; ++j)
+            if (coefficient[2 * j] != Zero || coefficient[2 * j + 1] != Zero) shape |= 1u << j;
+        return coefficient[8] != Zero ? shape | 16u : shape;
+    }
+
+    // table as SetCells left it for this vector's cells, Shape() == shape.
+    template <unsigned shape>
     [[gnu::always_inline]] V Pick(const V* table, V s0, V s1, V s2, V s3) const {
         V k[9];
         for (int m = 0; m < 9; ++m) k[m] = table[coefficient[m]];
-        const V low = (k[0] ^ (s0 & k[1])) ^ (s1 & (k[2] ^ (s0 & k[3])));
-        const V high = (k[4] ^ (s0 & k[5])) ^ (s1 & (k[6] ^ (s0 & k[7])));
-        return low ^ (s2 & high) ^ (s3 & k[8]);
+        auto pair = [&](int j) __attribute__((always_inline)) { return k[2 * j] ^ (s0 & k[2 * j + 1]); };
+        V low = Ones<V>(false), high = Ones<V>(false);
+        if constexpr (shape & 1u) low = pair(0);
+        if constexpr (shape & 2u) low ^= s1 & pair(1);
+        if constexpr (shape & 4u) high = pair(2);
+        if constexpr (shape & 8u) high ^= s1 & pair(3);
+        if constexpr (shape & 12u) low ^= s2 & high;
+        if constexpr (shape & 16u) low ^= s3 & k[8];
+        return low;
     }
 };
 
@@ -140,13 +161,12 @@ template <int L>
         return __builtin_shuffle(now, later, Index{2, 3, 4, 5, 6, 7, 8, 9});
 }
 
-template <int L>
+template <int L, unsigned shape>
 [[gnu::always_inline]] inline void Step(const uint64_t* __restrict words, uint64_t* __restrict next,
-                                        const LifeRule& rule) {
+                                        const RuleCoefficients<Vector<L>>& coefficients) {
     using V = Vector<L>;
     static_assert(Words % L == 0);
     const V keepUp = Broadcast<V>(~uint64_t{0}, HighWordMask);
-    const RuleCoefficients<V> coefficients(rule);
     V table[RuleCoefficients<V>::Entries];
     RuleCoefficients<V>::Fill(table);
     // The lambdas are always inlined: out of line, a lambda would be built
@@ -173,7 +193,7 @@ template <int L>
         const V s1 = twos ^ carry;
         const V moreFours = twos & carry;
         const V s2 = fours ^ moreFours, s3 = fours & moreFours;
-        Store(next + i, coefficients.Pick(table, s0, s1, s2, s3) & keepUp);
+        Store(next + i, coefficients.template Pick<shape>(table, s0, s1, s2, s3) & keepUp);
         // With two lines a vector, the lines after these are the next ones'
         // lines before.
         if constexpr (L == 4) {
@@ -199,21 +219,69 @@ template <int L>
     step(i + L, second);
 }
 
-void StepPortable(const uint64_t* words, uint64_t* next, const LifeRule& rule) { Step<4>(words, next, rule); }
+// Each build of the step: its lines a vector, and a member Step<shape>
+// built for its instruction set.
+struct Portable {
+    static constexpr int L = 4;
+    template <unsigned shape>
+    static void Step(const uint64_t* words, uint64_t* next, const RuleCoefficients<Vector<L>>& coefficients) {
+        life::Step<L, shape>(words, next, coefficients);
+    }
+};
 
 // The AVX-512 build's four lines a vector, on any processor, so that its
 // arrangement is tested where AVX-512 is missing.
-void StepPortableEight(const uint64_t* words, uint64_t* next, const LifeRule& rule) { Step<8>(words, next, rule); }
+struct PortableEight {
+    static constexpr int L = 8;
+    template <unsigned shape>
+    static void Step(const uint64_t* words, uint64_t* next, const RuleCoefficients<Vector<L>>& coefficients) {
+        life::Step<L, shape>(words, next, coefficients);
+    }
+};
 
 #if defined(__x86_64__)
-__attribute__((target("arch=x86-64-v4"))) void StepAvx512(const uint64_t* words, uint64_t* next, const LifeRule& rule) {
-    Step<8>(words, next, rule);
+struct Avx512 {
+    static constexpr int L = 8;
+    template <unsigned shape>
+    __attribute__((target("arch=x86-64-v4"))) static void Step(const uint64_t* words, uint64_t* next,
+                                                               const RuleCoefficients<Vector<L>>& coefficients) {
+        life::Step<L, shape>(words, next, coefficients);
+    }
+};
+
+struct Avx2 {
+    static constexpr int L = 4;
+    template <unsigned shape>
+    __attribute__((target("avx2"))) static void Step(const uint64_t* words, uint64_t* next,
+                                                     const RuleCoefficients<Vector<L>>& coefficients) {
+        life::Step<L, shape>(words, next, coefficients);
+    }
+};
+#endif
+
+template <class Build, unsigned... shapes>
+void StepByShape(const uint64_t* words, uint64_t* next, const LifeRule& rule,
+                 std::integer_sequence<unsigned, shapes...>) {
+    using Coefficients = RuleCoefficients<Vector<Build::L>>;
+    using Shaped = void (*)(const uint64_t*, uint64_t*, const Coefficients&);
+    static constexpr Shaped byShape[] = {&Build::template Step<shapes>...};
+    const Coefficients coefficients(rule);
+    byShape[coefficients.Shape()](words, next, coefficients);
 }
 
-__attribute__((target("avx2"))) void StepAvx2(const uint64_t* words, uint64_t* next, const LifeRule& rule) {
-    Step<4>(words, next, rule);
+template <class Build>
+void StepWith(const uint64_t* words, uint64_t* next, const LifeRule& rule) {
+    StepByShape<Build>(words, next, rule,
+                       std::make_integer_sequence<unsigned, RuleCoefficients<Vector<Build::L>>::Shapes>{});
 }
-#endif
+
+// Every part of the polynomial, whatever the rule lacks: enough for a build
+// that is there to test an arrangement, at a thirty-second of the code.
+template <class Build>
+void StepWithAllParts(const uint64_t* words, uint64_t* next, const LifeRule& rule) {
+    using Coefficients = RuleCoefficients<Vector<Build::L>>;
+    Build::template Step<Coefficients::Shapes - 1>(words, next, Coefficients(rule));
+}
 
 const LiveWordsKernel& Chosen() {
     static const LiveWordsKernel chosen = RunnableLiveWordsKernels().front();
@@ -225,16 +293,18 @@ const LiveWordsKernel& Chosen() {
 std::vector<LiveWordsKernel> RunnableLiveWordsKernels() {
     std::vector<LiveWordsKernel> kernels;
 #if defined(__x86_64__)
-    if (HasAvx512()) kernels.push_back({"AVX-512", StepAvx512});
-    if (HasAvx2()) kernels.push_back({"AVX2", StepAvx2});
-    kernels.push_back({"SSE2", StepPortable});
-    kernels.push_back({"SSE2, 8 words", StepPortableEight});
+    if (HasAvx512()) kernels.push_back({"AVX-512", StepWith<Avx512>});
+    if (HasAvx2()) kernels.push_back({"AVX2", StepWith<Avx2>});
+    // Only processors without AVX2 take the SSE2 build: it keeps to the
+    // smaller code.
+    kernels.push_back({"SSE2", StepWithAllParts<Portable>});
+    kernels.push_back({"SSE2, 8 words", StepWithAllParts<PortableEight>});
 #elif defined(__aarch64__)
-    kernels.push_back({"NEON", StepPortable});
-    kernels.push_back({"NEON, 8 words", StepPortableEight});
+    kernels.push_back({"NEON", StepWith<Portable>});
+    kernels.push_back({"NEON, 8 words", StepWithAllParts<PortableEight>});
 #else
-    kernels.push_back({"portable", StepPortable});
-    kernels.push_back({"portable, 8 words", StepPortableEight});
+    kernels.push_back({"portable", StepWith<Portable>});
+    kernels.push_back({"portable, 8 words", StepWithAllParts<PortableEight>});
 #endif
     return kernels;
 }
@@ -250,6 +320,11 @@ bool HasAvx2() {
     return __builtin_cpu_supports("avx2");
 }
 #endif
+
+unsigned LiveWordsShape(const LifeRule& rule) {
+    static_assert(RuleCoefficients<Vector<4>>::Shapes == LiveWordsShapes);
+    return RuleCoefficients<Vector<4>>(rule).Shape();
+}
 
 void StepLiveWords(const uint64_t* words, uint64_t* next, const LifeRule& rule) { Chosen().step(words, next, rule); }
 

@@ -16,6 +16,11 @@ void StepLiveWords(const uint64_t* words, uint64_t* next, const LifeRule& rule);
 // The instruction set the step chose for this processor when it first ran.
 const char* StepInstructionSet();
 
+// The step has a version for each shape of a rule, 0 … LiveWordsShapes − 1:
+// which parts of its polynomial in the count's bits are not 0.
+inline constexpr unsigned LiveWordsShapes = 32;
+unsigned LiveWordsShape(const LifeRule& rule);
+
 struct LiveWordsKernel {
     const char* name;
     void (*step)(const uint64_t* words, uint64_t* next, const LifeRule& rule);

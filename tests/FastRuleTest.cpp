@@ -298,27 +298,50 @@ TEST_P(EveryRule, SoupsAndMixedBoardsWithClicksMatchTheReference) {
     }
 }
 
-TEST_P(EveryRule, LiveCellsMatchTheReference) {
-    const auto& [named, tail] = GetParam();
-    ValueSource values(5u + static_cast<uint32_t>(tail) + named.rule.Birth * 1024u + named.rule.Survival);
-    // Sparse and dense soups as well as even ones: each count of neighbours
-    // shows up somewhere, across every edge.
+// Sparse and dense soups as well as even ones under rule, ten generations
+// each: each count of neighbours shows up somewhere, across every edge.
+::testing::AssertionResult LiveCellsFollow(const LifeRule& rule, int32_t tail, ValueSource& values) {
     for (int32_t oneIn : {2, 6}) {
         for (bool dense : {false, true}) {
             BoardState board;
             board.TailLength = board.PreviousTailLength = tail;
-            board.Rule = named.rule;
+            board.Rule = rule;
             for (int x = 0; x < GridSize; ++x)
                 for (int y = 0; y < GridSize; ++y)
                     board.CurrentGrid[x][y] = (values.Below(oneIn) == 0) != dense ? board.AliveValue() : 0;
             for (int g = 0; g < 10; ++g) {
-                ASSERT_TRUE(SameLiveCells(board))
-                    << "one in " << oneIn << (dense ? " dead" : " alive") << ", generation " << g;
+                ::testing::AssertionResult same = SameLiveCells(board);
+                if (!same) return same << ", one in " << oneIn << (dense ? " dead" : " alive") << ", generation " << g;
                 ComputeNextGenerationReference(board);
                 CommitNext(board);
             }
         }
     }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_P(EveryRule, LiveCellsMatchTheReference) {
+    const auto& [named, tail] = GetParam();
+    ValueSource values(5u + static_cast<uint32_t>(tail) + named.rule.Birth * 1024u + named.rule.Survival);
+    ASSERT_TRUE(LiveCellsFollow(named.rule, tail, values));
+}
+
+// The step has a version for each shape of a rule: the first rule of each,
+// counting through every rule there is.
+TEST(LiveCellsEveryShape, MatchTheReference) {
+    std::vector<bool> seen(LiveWordsShapes);
+    unsigned found = 0;
+    for (uint32_t counts = 0; counts < (1u << 18) && found < LiveWordsShapes; ++counts) {
+        const LifeRule rule{uint16_t(counts & RuleCountsMask), uint16_t(counts >> 9)};
+        const unsigned shape = LiveWordsShape(rule);
+        ASSERT_LT(shape, LiveWordsShapes);
+        if (seen[shape]) continue;
+        seen[shape] = true;
+        ++found;
+        ValueSource values(counts);
+        ASSERT_TRUE(LiveCellsFollow(rule, 0, values)) << "shape " << shape;
+    }
+    EXPECT_EQ(found, LiveWordsShapes);
 }
 
 // A soup and a board of every kind of value, the latter after the two
