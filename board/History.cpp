@@ -361,11 +361,18 @@ void History::RecordLeap(BoardState& board, int64_t offset, int64_t repeatsFrom,
     }
     bool first = true;
     while (at_.generation < offset && !segment.Folds(at_.generation + 1)) {
-        ComputeNextGeneration(board);
-        CommitNext(board);
-        board.IterationCount = AddWrapping(board.IterationCount, 1);
-        AppendGeneration(board, first);
-        first = false;
+        // Only a keyframe reads the grids, so the generations up to the next
+        // one (or to the fold, or the end) are stepped in one compact run.
+        int64_t count =
+            std::min<int64_t>(offset - at_.generation, KeyframeInterval - at_.generation % KeyframeInterval);
+        if (segment.cycleFrom >= 0)
+            count = std::min(count, segment.cycleFrom + segment.cyclePeriod - 1 - at_.generation);
+        StepGenerations(board, count);
+        board.IterationCount = AddWrapping(board.IterationCount, count);
+        for (int64_t g = 0; g < count; ++g) {
+            AppendGeneration(board, first);
+            first = false;
+        }
     }
     if (at_.generation < offset) {
         if (first) {

@@ -482,6 +482,51 @@ TEST(History, ALeapThroughTheCycleIsSteppedExactly) {
     EXPECT_TRUE(SameState(board, folded));
 }
 
+// A leap where no cycle is known, under a rule whose soups do not settle:
+// it lands where stepping lands, Back and Go to reach the generations on
+// the way, and Undo the board before it.
+TEST(History, ALeapWithoutACycleIsSteppedExactly) {
+    constexpr int64_t Far = 3000;
+    SilentDisplay display;
+    BoardState start;
+    start.TailLength = start.PreviousTailLength = 30;
+    start.Rule = {0b110110111, 0b100111100};  // B0124578/S23458
+    SeedRandomWith(23);
+    ResetBoard(start, ResetRandom, display);
+    // A board the compact run does not take until two generations on.
+    start.CurrentGrid[3][4] = start.NextGrid[3][4] = start.AliveValue() + 9;
+    start.NextGrid[50][50] = start.AliveValue() + 1;
+    History history;
+    history.Start(start);
+    BoardState board = start;
+    history.RecordLeap(board, Far);
+
+    std::mt19937_64 random(4);
+    std::vector<int64_t> visits;
+    for (int i = 0; i < 20; ++i) visits.push_back(static_cast<int64_t>(random() % Far));
+    std::map<int64_t, BoardState> stepped;
+    BoardState s = start;
+    for (int64_t offset = 0;; ++offset) {
+        if (offset > Far - 200 || std::find(visits.begin(), visits.end(), offset) != visits.end()) stepped[offset] = s;
+        if (offset == Far) break;
+        ComputeNextGeneration(s);
+        CommitNext(s);
+        ++s.IterationCount;
+    }
+    EXPECT_TRUE(SameState(board, stepped.at(Far)));
+    for (int64_t offset = Far - 1; offset > Far - 200; --offset) {
+        ASSERT_TRUE(history.Back(board));
+        ASSERT_TRUE(SameState(board, stepped.at(offset))) << "back at offset " << offset;
+    }
+    for (const int64_t offset : visits) {
+        ASSERT_TRUE(history.GoToGeneration(offset, board));
+        ASSERT_TRUE(SameState(board, stepped.at(offset))) << "at offset " << offset;
+    }
+    ASSERT_TRUE(history.GoToGeneration(Far, board));
+    ASSERT_TRUE(history.Undo(board));
+    EXPECT_TRUE(SameState(board, start));
+}
+
 // The counter's limit, from a board whose cycle is known, at once; the
 // generation before it is the one Go to would give.
 TEST(History, ALeapReachesTheCountersLimit) {
