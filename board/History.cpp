@@ -359,27 +359,30 @@ void History::RecordLeap(BoardState& board, int64_t offset, int64_t repeatsFrom,
         segment.cycleFrom = repeatsFrom;
         segment.cyclePeriod = period;
     }
+    // Counted down rather than compared with offset: a keyframe over the
+    // budget trims the oldest generations, which renumbers the segment's.
+    int64_t toGo = offset - at_.generation;
     bool first = true;
-    while (at_.generation < offset && !segment.Folds(at_.generation + 1)) {
+    while (toGo > 0 && !segment.Folds(at_.generation + 1)) {
         // Only a keyframe reads the grids, so the generations up to the next
         // one (or to the fold, or the end) are stepped in one compact run.
-        int64_t count =
-            std::min<int64_t>(offset - at_.generation, KeyframeInterval - at_.generation % KeyframeInterval);
+        int64_t count = std::min<int64_t>(toGo, KeyframeInterval - at_.generation % KeyframeInterval);
         if (segment.cycleFrom >= 0)
             count = std::min(count, segment.cycleFrom + segment.cyclePeriod - 1 - at_.generation);
         StepGenerations(board, count);
         board.IterationCount = AddWrapping(board.IterationCount, count);
+        toGo -= count;
         for (int64_t g = 0; g < count; ++g) {
             AppendGeneration(board, first);
             first = false;
         }
     }
-    if (at_.generation < offset) {
+    if (toGo > 0) {
         if (first) {
             segment.groupStarts.push_back(at_.generation + 1);
             Recount(segment);
         }
-        segment.generations = at_.generation = offset;
+        segment.generations = at_.generation = at_.generation + toGo;
         ++revision_;
         Materialize(at_, board);
     }

@@ -527,6 +527,41 @@ TEST(History, ALeapWithoutACycleIsSteppedExactly) {
     EXPECT_TRUE(SameState(board, start));
 }
 
+// The same leap past what the budget holds: the oldest generations are
+// dropped on the way, and it still ends where stepping ends, with the last
+// generations there to go back to.
+TEST(History, ALeapWithoutACyclePastTheBudgetEndsWhereSteppingEnds) {
+    constexpr int64_t Far = 40000;
+    constexpr size_t Budget = size_t{1} << 20;
+    BoardState start;
+    start.TailLength = start.PreviousTailLength = 30;
+    start.Rule = {0b110110111, 0b100111100};  // B0124578/S23458
+    std::mt19937 random(6);
+    for (auto& line : start.CurrentGrid)
+        for (int32_t& cell : line) cell = random() % 2 ? start.AliveValue() : 0;
+    start.NextGrid = start.CurrentGrid;
+    History history(Budget);
+    history.Start(start);
+    BoardState board = start;
+    history.RecordLeap(board, Far);
+    EXPECT_LE(history.Bytes(), Budget);
+    EXPECT_LT(history.GenerationsBehind(), Far);
+
+    std::vector<BoardState> last;
+    BoardState s = start;
+    for (int64_t g = 1; g <= Far; ++g) {
+        ComputeNextGeneration(s);
+        CommitNext(s);
+        ++s.IterationCount;
+        if (g > Far - 100) last.push_back(s);
+    }
+    EXPECT_TRUE(SameState(board, last.back()));
+    for (int back = 2; back <= 100; ++back) {
+        ASSERT_TRUE(history.Back(board));
+        ASSERT_TRUE(SameState(board, last[last.size() - back])) << back - 1 << " back";
+    }
+}
+
 // The counter's limit, from a board whose cycle is known, at once; the
 // generation before it is the one Go to would give.
 TEST(History, ALeapReachesTheCountersLimit) {
