@@ -482,17 +482,24 @@ TEST(History, ALeapThroughTheCycleIsSteppedExactly) {
     EXPECT_TRUE(SameState(board, folded));
 }
 
+// A random board at T = 30 under B0124578/S23458, whose soups do not settle.
+BoardState RestlessSoup(uint32_t seed) {
+    BoardState board;
+    board.TailLength = board.PreviousTailLength = 30;
+    board.Rule = {0b110110111, 0b100111100};
+    std::mt19937 random(seed);
+    for (auto& line : board.CurrentGrid)
+        for (int32_t& cell : line) cell = random() % 2 ? board.AliveValue() : 0;
+    board.NextGrid = board.CurrentGrid;
+    return board;
+}
+
 // A leap where no cycle is known, under a rule whose soups do not settle:
 // it lands where stepping lands, Back and Go to reach the generations on
 // the way, and Undo the board before it.
 TEST(History, ALeapWithoutACycleIsSteppedExactly) {
     constexpr int64_t Far = 3000;
-    SilentDisplay display;
-    BoardState start;
-    start.TailLength = start.PreviousTailLength = 30;
-    start.Rule = {0b110110111, 0b100111100};  // B0124578/S23458
-    SeedRandomWith(23);
-    ResetBoard(start, ResetRandom, display);
+    BoardState start = RestlessSoup(23);
     // A board the compact run does not take until two generations on.
     start.CurrentGrid[3][4] = start.NextGrid[3][4] = start.AliveValue() + 9;
     start.NextGrid[50][50] = start.AliveValue() + 1;
@@ -533,13 +540,7 @@ TEST(History, ALeapWithoutACycleIsSteppedExactly) {
 TEST(History, ALeapWithoutACyclePastTheBudgetEndsWhereSteppingEnds) {
     constexpr int64_t Far = 40000;
     constexpr size_t Budget = size_t{1} << 20;
-    BoardState start;
-    start.TailLength = start.PreviousTailLength = 30;
-    start.Rule = {0b110110111, 0b100111100};  // B0124578/S23458
-    std::mt19937 random(6);
-    for (auto& line : start.CurrentGrid)
-        for (int32_t& cell : line) cell = random() % 2 ? start.AliveValue() : 0;
-    start.NextGrid = start.CurrentGrid;
+    const BoardState start = RestlessSoup(6);
     History history(Budget);
     history.Start(start);
     BoardState board = start;
