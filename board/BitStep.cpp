@@ -220,19 +220,12 @@ template <int L, unsigned shape>
 }
 
 // Each build of the step: its lines a vector, and a member Step<shape>
-// built for its instruction set.
-struct Portable {
-    static constexpr int L = 4;
-    template <unsigned shape>
-    static void Step(const uint64_t* words, uint64_t* next, const RuleCoefficients<Vector<L>>& coefficients) {
-        life::Step<L, shape>(words, next, coefficients);
-    }
-};
-
-// The AVX-512 build's four lines a vector, on any processor, so that its
+// built for its instruction set. The portable build with 8 words is the
+// AVX-512 build's four lines a vector, on any processor, so that its
 // arrangement is tested where AVX-512 is missing.
-struct PortableEight {
-    static constexpr int L = 8;
+template <int vectorWords>
+struct Portable {
+    static constexpr int L = vectorWords;
     template <unsigned shape>
     static void Step(const uint64_t* words, uint64_t* next, const RuleCoefficients<Vector<L>>& coefficients) {
         life::Step<L, shape>(words, next, coefficients);
@@ -297,14 +290,14 @@ std::vector<LiveWordsKernel> RunnableLiveWordsKernels() {
     if (HasAvx2()) kernels.push_back({"AVX2", StepWith<Avx2>});
     // Only processors without AVX2 take the SSE2 build: it keeps to the
     // smaller code.
-    kernels.push_back({"SSE2", StepWithAllParts<Portable>});
-    kernels.push_back({"SSE2, 8 words", StepWithAllParts<PortableEight>});
+    kernels.push_back({"SSE2", StepWithAllParts<Portable<4>>});
+    kernels.push_back({"SSE2, 8 words", StepWithAllParts<Portable<8>>});
 #elif defined(__aarch64__)
-    kernels.push_back({"NEON", StepWith<Portable>});
-    kernels.push_back({"NEON, 8 words", StepWithAllParts<PortableEight>});
+    kernels.push_back({"NEON", StepWith<Portable<4>>});
+    kernels.push_back({"NEON, 8 words", StepWithAllParts<Portable<8>>});
 #else
-    kernels.push_back({"portable", StepWith<Portable>});
-    kernels.push_back({"portable, 8 words", StepWithAllParts<PortableEight>});
+    kernels.push_back({"portable", StepWith<Portable<4>>});
+    kernels.push_back({"portable, 8 words", StepWithAllParts<Portable<8>>});
 #endif
     return kernels;
 }
