@@ -145,7 +145,8 @@ void SetIterationMedian(benchmark::State& state, const std::vector<double>& seco
 }
 
 // Chained steps of the live cells from each board of a ring in turn, timed
-// Chain at a time so that the clock's own cost stays small.
+// Chain at a time so that the clock's own cost stays small. Each step goes
+// from one buffer into the other, as a line of generations steps them.
 template <class Stepper>
 void TimeLiveCells(benchmark::State& state, const Ring& ring, const Stepper& step) {
     constexpr int Chain = 16;
@@ -154,11 +155,11 @@ void TimeLiveCells(benchmark::State& state, const Ring& ring, const Stepper& ste
     std::vector<double> samples;
     size_t i = 0;
     for (auto _ : state) {
-        LiveCells next = cells[i++ % cells.size()];
+        LiveCells buffers[2] = {cells[i++ % cells.size()], LiveCells{LiveCells::Unset{}}};
         const auto start = Clock::now();
-        for (int k = 0; k < Chain; ++k) next = step(next);
+        for (int k = 0; k < Chain; ++k) step(buffers[k % 2], buffers[(k + 1) % 2]);
         const auto stop = Clock::now();
-        benchmark::DoNotOptimize(next);
+        benchmark::DoNotOptimize(buffers);
         const double seconds = std::chrono::duration<double>(stop - start).count() / Chain;
         state.SetIterationTime(seconds);
         samples.push_back(seconds);
@@ -414,9 +415,11 @@ void RegisterRules() {
             ->MinTime(0.05);
         benchmark::RegisterBenchmark(("Rule/" + named.name + "/live_cells").c_str(),
                                      [scenario](benchmark::State& state) {
-                                         const LifeRule rule = scenario->rule;
+                                         const LiveWordsStep step(scenario->rule);
                                          TimeLiveCells(state, scenario->make(),
-                                                       [rule](const LiveCells& c) { return NextLiveCells(c, rule); });
+                                                       [&step](const LiveCells& from, LiveCells& to) {
+                                                           step(from.words.data(), to.words.data());
+                                                       });
                                      })
             ->UseManualTime()
             ->MinTime(0.05);
@@ -425,17 +428,20 @@ void RegisterRules() {
 
 // The live cells of a steady random board under Life, by each way of stepping them.
 void RegisterLiveCells() {
-    using Stepper = std::function<LiveCells(const LiveCells&)>;
+    using Stepper = std::function<void(const LiveCells&, LiveCells&)>;
+    auto byWords = [](const LiveWordsStep& step) {
+        return [step](const LiveCells& from, LiveCells& to) { step(from.words.data(), to.words.data()); };
+    };
+    // NextLiveCells makes the rule ready again and returns a copy at every
+    // generation; a line of generations (LiveWordsStep) does neither.
     std::vector<std::pair<std::string, Stepper>> steppers = {
-        {"main_per_cell", [](const LiveCells& c) { return main_branch::MainNextLiveCells(c, ConwayRule); }},
-        {"NextLiveCells", [](const LiveCells& c) { return NextLiveCells(c, ConwayRule); }},
+        {"main_per_cell",
+         [](const LiveCells& from, LiveCells& to) { to = main_branch::MainNextLiveCells(from, ConwayRule); }},
+        {"NextLiveCells", [](const LiveCells& from, LiveCells& to) { to = NextLiveCells(from, ConwayRule); }},
+        {"LiveWordsStep", byWords(LiveWordsStep(ConwayRule))},
     };
     for (const LiveWordsKernel& kernel : RunnableLiveWordsKernels())
-        steppers.push_back({std::string("kernel_") + kernel.name, [step = kernel.step](const LiveCells& c) {
-                                LiveCells next{LiveCells::Unset{}};
-                                step(c.words.data(), next.words.data(), ConwayRule);
-                                return next;
-                            }});
+        steppers.push_back({std::string("kernel_") + kernel.name, byWords(kernel.prepare(ConwayRule))});
     for (auto& [name, stepper] : steppers) {
         benchmark::RegisterBenchmark(("LiveCells/random/" + name).c_str(), [stepper =
                                                                                 stepper](benchmark::State& state) {

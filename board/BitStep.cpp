@@ -55,69 +55,45 @@ template <int L>
 // ones. The step stores those four in a table for each vector well before
 // its count is ready: picking a coefficient is then a load, and the rule
 // takes 16 operations a vector where a tree of selections took 37.
+using Polynomial = LiveWordsStep::Polynomial;
+enum Entry : uint8_t { Zero, Alive, Dead, One, Entries };
+static_assert(Alive + Dead == One);
+
 template <class V>
-struct RuleCoefficients {
-    enum Entry { Zero, Alive, Dead, One, Entries };
-    static_assert(Alive + Dead == One);
-    // Coefficient m of the count's bits, and for s3 (set only when s0 … s2
-    // are clear) how eight neighbours differ from none.
-    Entry coefficient[9];
+struct CoefficientTable {
+    V entry[Entries];
 
-    explicit RuleCoefficients(const LifeRule& rule) {
-        // The coefficients of one life are its truth table over the counts
-        // 0 … 7 under the Moebius transform: coefficient m is the exclusive
-        // or of the values at every count whose bits are a subset of m's.
-        auto transform = [](unsigned values) {
-            values ^= (values & 0x55u) << 1;
-            values ^= (values & 0x33u) << 2;
-            values ^= (values & 0x0Fu) << 4;
-            return values;
-        };
-        const unsigned dead = transform(rule.Birth), alive = transform(rule.Survival);
-        auto entry = [](unsigned dead, unsigned alive) { return Entry((dead & 1u) * Dead + (alive & 1u) * Alive); };
-        for (int m = 0; m < 8; ++m) coefficient[m] = entry(dead >> m, alive >> m);
-        coefficient[8] = entry(rule.Born(8) != rule.Born(0), rule.Survives(8) != rule.Survives(0));
+    CoefficientTable() {
+        entry[Zero] = Ones<V>(false);
+        entry[One] = Ones<V>(true);
     }
 
-    static void Fill(V* table) {
-        table[Zero] = Ones<V>(false);
-        table[One] = Ones<V>(true);
-    }
-
-    [[gnu::always_inline]] static void SetCells(V* table, V alive) {
-        table[Alive] = alive;
-        table[Dead] = ~alive;
-    }
-
-    // Which parts of the polynomial are not 0: bit j for the pair of
-    // coefficients 2j and 2j + 1, bit 4 for the term of s3. The step is built
-    // for each shape, so that it leaves out what a rule lacks: Life, for one,
-    // has only the pairs 1 and 3, and takes 8 operations where 16 would do
-    // any rule.
-    static constexpr unsigned Shapes = 32;
-    unsigned Shape() const {
-        unsigned shape = 0;
-        for (int j = 0; j < 4; ++j)
-            if (coefficient[2 * j] != Zero || coefficient[2 * j + 1] != Zero) shape |= 1u << j;
-        return coefficient[8] != Zero ? shape | 16u : shape;
-    }
-
-    // table as SetCells left it for this vector's cells, Shape() == shape.
-    template <unsigned shape>
-    [[gnu::always_inline]] V Pick(const V* table, V s0, V s1, V s2, V s3) const {
-        V k[9];
-        for (int m = 0; m < 9; ++m) k[m] = table[coefficient[m]];
-        auto pair = [&](int j) __attribute__((always_inline)) { return k[2 * j] ^ (s0 & k[2 * j + 1]); };
-        V low = Ones<V>(false), high = Ones<V>(false);
-        if constexpr (shape & 1u) low = pair(0);
-        if constexpr (shape & 2u) low ^= s1 & pair(1);
-        if constexpr (shape & 4u) high = pair(2);
-        if constexpr (shape & 8u) high ^= s1 & pair(3);
-        if constexpr (shape & 12u) low ^= s2 & high;
-        if constexpr (shape & 16u) low ^= s3 & k[8];
-        return low;
+    [[gnu::always_inline]] void SetCells(V alive) {
+        entry[Alive] = alive;
+        entry[Dead] = ~alive;
     }
 };
+
+// The table as SetCells left it for this vector's cells; polynomial.shape ==
+// shape. Shape bit j stands for the pair of coefficients 2j and 2j + 1, bit 4
+// for the term of s3. The step is built for each shape, so that it leaves out
+// what a rule lacks: Life, for one, has only the pairs 1 and 3, and takes 8
+// operations where 16 would do any rule.
+template <unsigned shape, class V>
+[[gnu::always_inline]] inline V Pick(const Polynomial& polynomial, const CoefficientTable<V>& table, V s0, V s1, V s2,
+                                     V s3) {
+    V k[9];
+    for (int m = 0; m < 9; ++m) k[m] = table.entry[polynomial.coefficient[m]];
+    auto pair = [&](int j) __attribute__((always_inline)) { return k[2 * j] ^ (s0 & k[2 * j + 1]); };
+    V low = Ones<V>(false), high = Ones<V>(false);
+    if constexpr (shape & 1u) low = pair(0);
+    if constexpr (shape & 2u) low ^= s1 & pair(1);
+    if constexpr (shape & 4u) high = pair(2);
+    if constexpr (shape & 8u) high ^= s1 & pair(3);
+    if constexpr (shape & 12u) low ^= s2 & high;
+    if constexpr (shape & 16u) low ^= s3 & k[8];
+    return low;
+}
 
 // Per line: the live cells in each cell's column of three (bits c0, c1) and
 // in the two beside it (m0, m1).
@@ -163,12 +139,11 @@ template <int L>
 
 template <int L, unsigned shape>
 [[gnu::always_inline]] inline void Step(const uint64_t* __restrict words, uint64_t* __restrict next,
-                                        const RuleCoefficients<Vector<L>>& coefficients) {
+                                        const Polynomial& polynomial) {
     using V = Vector<L>;
     static_assert(Words % L == 0);
     const V keepUp = Broadcast<V>(~uint64_t{0}, HighWordMask);
-    V table[RuleCoefficients<V>::Entries];
-    RuleCoefficients<V>::Fill(table);
+    CoefficientTable<V> table;
     // The lambdas are always inlined: out of line, a lambda would be built
     // without the instruction set of the function around it.
     auto sumsAt = [words](int i) __attribute__((always_inline)) { return SumColumns<L>(Load<V>(words + i)); };
@@ -184,7 +159,7 @@ template <int L, unsigned shape>
     V c0 = first.c0, c1 = first.c1;  // for the lines before, with four lines a vector
     ColumnSums<V> later = second;
     auto step = [&](int i, const ColumnSums<V>& ahead) __attribute__((always_inline)) {
-        RuleCoefficients<V>::SetCells(table, Load<V>(words + i));
+        table.SetCells(Load<V>(words + i));
         const V nextB0 = After<L>(later.c0, ahead.c0), nextB1 = After<L>(later.c1, ahead.c1);
         const V s0 = a0 ^ b0 ^ m0;
         const V carry = (a0 & b0) | (m0 & (a0 ^ b0));
@@ -193,7 +168,7 @@ template <int L, unsigned shape>
         const V s1 = twos ^ carry;
         const V moreFours = twos & carry;
         const V s2 = fours ^ moreFours, s3 = fours & moreFours;
-        Store(next + i, coefficients.template Pick<shape>(table, s0, s1, s2, s3) & keepUp);
+        Store(next + i, Pick<shape>(polynomial, table, s0, s1, s2, s3) & keepUp);
         // With two lines a vector, the lines after these are the next ones'
         // lines before.
         if constexpr (L == 4) {
@@ -211,10 +186,19 @@ template <int L, unsigned shape>
         m1 = later.m1;
         later = ahead;
     };
-    // The last two vectors' sums ahead wrap round to the first two: kept
-    // out of the loop, they cost it no test of the index.
+    // Two vectors an iteration: the compiler then gives the staggered values
+    // new registers where it moved them from one to the next. The last two
+    // vectors' sums ahead wrap round to the first two: kept out of the loop,
+    // they cost it no test of the index.
     int i = 0;
-    for (; i < Words - 2 * L; i += L) step(i, sumsAt(i + 2 * L));
+    for (; i + L < Words - 2 * L; i += 2 * L) {
+        step(i, sumsAt(i + 2 * L));
+        step(i + L, sumsAt(i + 3 * L));
+    }
+    if (i < Words - 2 * L) {
+        step(i, sumsAt(i + 2 * L));
+        i += L;
+    }
     step(i, first);
     step(i + L, second);
 }
@@ -227,8 +211,8 @@ template <int vectorWords>
 struct Portable {
     static constexpr int L = vectorWords;
     template <unsigned shape>
-    static void Step(const uint64_t* words, uint64_t* next, const RuleCoefficients<Vector<L>>& coefficients) {
-        life::Step<L, shape>(words, next, coefficients);
+    static void Step(const uint64_t* words, uint64_t* next, const Polynomial& polynomial) {
+        life::Step<L, shape>(words, next, polynomial);
     }
 };
 
@@ -237,8 +221,8 @@ struct Avx512 {
     static constexpr int L = 8;
     template <unsigned shape>
     __attribute__((target("arch=x86-64-v4"))) static void Step(const uint64_t* words, uint64_t* next,
-                                                               const RuleCoefficients<Vector<L>>& coefficients) {
-        life::Step<L, shape>(words, next, coefficients);
+                                                               const Polynomial& polynomial) {
+        life::Step<L, shape>(words, next, polynomial);
     }
 };
 
@@ -246,34 +230,29 @@ struct Avx2 {
     static constexpr int L = 4;
     template <unsigned shape>
     __attribute__((target("avx2"))) static void Step(const uint64_t* words, uint64_t* next,
-                                                     const RuleCoefficients<Vector<L>>& coefficients) {
-        life::Step<L, shape>(words, next, coefficients);
+                                                     const Polynomial& polynomial) {
+        life::Step<L, shape>(words, next, polynomial);
     }
 };
 #endif
 
 template <class Build, unsigned... shapes>
-void StepByShape(const uint64_t* words, uint64_t* next, const LifeRule& rule,
-                 std::integer_sequence<unsigned, shapes...>) {
-    using Coefficients = RuleCoefficients<Vector<Build::L>>;
-    using Shaped = void (*)(const uint64_t*, uint64_t*, const Coefficients&);
-    static constexpr Shaped byShape[] = {&Build::template Step<shapes>...};
-    const Coefficients coefficients(rule);
-    byShape[coefficients.Shape()](words, next, coefficients);
+LiveWordsStep PrepareByShape(const LifeRule& rule, std::integer_sequence<unsigned, shapes...>) {
+    static constexpr LiveWordsStep::Shaped byShape[] = {&Build::template Step<shapes>...};
+    const Polynomial polynomial = LiveWordsStep::PolynomialOf(rule);
+    return LiveWordsStep(byShape[polynomial.shape], polynomial);
 }
 
 template <class Build>
-void StepWith(const uint64_t* words, uint64_t* next, const LifeRule& rule) {
-    StepByShape<Build>(words, next, rule,
-                       std::make_integer_sequence<unsigned, RuleCoefficients<Vector<Build::L>>::Shapes>{});
+LiveWordsStep Prepare(const LifeRule& rule) {
+    return PrepareByShape<Build>(rule, std::make_integer_sequence<unsigned, LiveWordsStep::Shapes>{});
 }
 
 // Every part of the polynomial, whatever the rule lacks: enough for a build
 // that is there to test an arrangement, at a thirty-second of the code.
 template <class Build>
-void StepWithAllParts(const uint64_t* words, uint64_t* next, const LifeRule& rule) {
-    using Coefficients = RuleCoefficients<Vector<Build::L>>;
-    Build::template Step<Coefficients::Shapes - 1>(words, next, Coefficients(rule));
+LiveWordsStep PrepareWithAllParts(const LifeRule& rule) {
+    return LiveWordsStep(&Build::template Step<LiveWordsStep::Shapes - 1>, LiveWordsStep::PolynomialOf(rule));
 }
 
 const LiveWordsKernel& Chosen() {
@@ -286,18 +265,18 @@ const LiveWordsKernel& Chosen() {
 std::vector<LiveWordsKernel> RunnableLiveWordsKernels() {
     std::vector<LiveWordsKernel> kernels;
 #if defined(__x86_64__)
-    if (HasAvx512()) kernels.push_back({"AVX-512", StepWith<Avx512>});
-    if (HasAvx2()) kernels.push_back({"AVX2", StepWith<Avx2>});
+    if (HasAvx512()) kernels.push_back({"AVX-512", Prepare<Avx512>});
+    if (HasAvx2()) kernels.push_back({"AVX2", Prepare<Avx2>});
     // Only processors without AVX2 take the SSE2 build: it keeps to the
     // smaller code.
-    kernels.push_back({"SSE2", StepWithAllParts<Portable<4>>});
-    kernels.push_back({"SSE2, 8 words", StepWithAllParts<Portable<8>>});
+    kernels.push_back({"SSE2", PrepareWithAllParts<Portable<4>>});
+    kernels.push_back({"SSE2, 8 words", PrepareWithAllParts<Portable<8>>});
 #elif defined(__aarch64__)
-    kernels.push_back({"NEON", StepWith<Portable<4>>});
-    kernels.push_back({"NEON, 8 words", StepWithAllParts<Portable<8>>});
+    kernels.push_back({"NEON", Prepare<Portable<4>>});
+    kernels.push_back({"NEON, 8 words", PrepareWithAllParts<Portable<8>>});
 #else
-    kernels.push_back({"portable", StepWith<Portable<4>>});
-    kernels.push_back({"portable, 8 words", StepWithAllParts<Portable<8>>});
+    kernels.push_back({"portable", Prepare<Portable<4>>});
+    kernels.push_back({"portable, 8 words", PrepareWithAllParts<Portable<8>>});
 #endif
     return kernels;
 }
@@ -314,12 +293,31 @@ bool HasAvx2() {
 }
 #endif
 
-unsigned LiveWordsShape(const LifeRule& rule) {
-    static_assert(RuleCoefficients<Vector<4>>::Shapes == LiveWordsShapes);
-    return RuleCoefficients<Vector<4>>(rule).Shape();
+LiveWordsStep::Polynomial LiveWordsStep::PolynomialOf(const LifeRule& rule) {
+    // The coefficients of one life are its truth table over the counts 0 … 7
+    // under the Moebius transform: coefficient m is the exclusive or of the
+    // values at every count whose bits are a subset of m's. The last is for
+    // s3, set only when s0 … s2 are clear: how eight neighbours differ from
+    // none.
+    auto transform = [](unsigned values) {
+        values ^= (values & 0x55u) << 1;
+        values ^= (values & 0x33u) << 2;
+        values ^= (values & 0x0Fu) << 4;
+        return values;
+    };
+    const unsigned dead = transform(rule.Birth), alive = transform(rule.Survival);
+    auto entry = [](unsigned dead, unsigned alive) { return uint8_t((dead & 1u) * Dead + (alive & 1u) * Alive); };
+    Polynomial polynomial{};
+    for (int m = 0; m < 8; ++m) polynomial.coefficient[m] = entry(dead >> m, alive >> m);
+    polynomial.coefficient[8] = entry(rule.Born(8) != rule.Born(0), rule.Survives(8) != rule.Survives(0));
+    for (unsigned j = 0; j < 4; ++j)
+        if (polynomial.coefficient[2 * j] != Zero || polynomial.coefficient[2 * j + 1] != Zero)
+            polynomial.shape |= 1u << j;
+    if (polynomial.coefficient[8] != Zero) polynomial.shape |= 16u;
+    return polynomial;
 }
 
-void StepLiveWords(const uint64_t* words, uint64_t* next, const LifeRule& rule) { Chosen().step(words, next, rule); }
+LiveWordsStep::LiveWordsStep(const LifeRule& rule) : LiveWordsStep(Chosen().prepare(rule)) {}
 
 const char* StepInstructionSet() { return Chosen().name; }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -10,24 +11,45 @@
 namespace life {
 
 // One generation of live cells held as LiveCells words, cell bits summed
-// with bitwise adders: next may not overlap words.
-void StepLiveWords(const uint64_t* words, uint64_t* next, const LifeRule& rule);
+// with bitwise adders, for one rule. Made once for a line of generations, it
+// spares each of them working out the rule's polynomial and its version of
+// the step.
+class LiveWordsStep {
+public:
+    // The rule as a polynomial in the count's bits: each coefficient names
+    // one of four vectors (none, the live cells, the dead ones, all), and
+    // the shape says which parts are not 0, 0 … Shapes − 1.
+    struct Polynomial {
+        std::array<uint8_t, 9> coefficient;
+        unsigned shape;
+    };
+    static constexpr unsigned Shapes = 32;
+    using Shaped = void (*)(const uint64_t* words, uint64_t* next, const Polynomial& polynomial);
+
+    // With the build StepInstructionSet names.
+    explicit LiveWordsStep(const LifeRule& rule);
+    LiveWordsStep(Shaped shaped, const Polynomial& polynomial) : shaped_(shaped), polynomial_(polynomial) {}
+
+    // next may not overlap words.
+    void operator()(const uint64_t* words, uint64_t* next) const { shaped_(words, next, polynomial_); }
+
+    static Polynomial PolynomialOf(const LifeRule& rule);
+
+private:
+    Shaped shaped_;
+    Polynomial polynomial_;
+};
 
 // The instruction set the step chose for this processor when it first ran.
 const char* StepInstructionSet();
 
-// The step has a version for each shape of a rule, 0 … LiveWordsShapes − 1:
-// which parts of its polynomial in the count's bits are not 0.
-inline constexpr unsigned LiveWordsShapes = 32;
-unsigned LiveWordsShape(const LifeRule& rule);
-
 struct LiveWordsKernel {
     const char* name;
-    void (*step)(const uint64_t* words, uint64_t* next, const LifeRule& rule);
+    LiveWordsStep (*prepare)(const LifeRule& rule);
 };
 
-// Every build of the step this processor can run, the one StepLiveWords uses
-// first, so that tests and benchmarks can hold each to account.
+// Every build of the step this processor can run, the one LiveWordsStep
+// uses first, so that tests and benchmarks can hold each to account.
 std::vector<LiveWordsKernel> RunnableLiveWordsKernels();
 
 #if defined(__x86_64__)

@@ -298,7 +298,7 @@ bool CompactRun::Begin(const BoardState& board) {
     if (!AgesKernels()[kernel_].byPlanes[planes_ - 1].read(board.CurrentGrid, alive, board.TailLength, bits_,
                                                            live_.words.data(), above_.words.data()))
         return false;
-    rule_ = board.Rule;
+    step_ = LiveWordsStep(board.Rule);
     tail_ = board.TailLength;
     alive_ = alive;
     changed_ = {};
@@ -307,7 +307,7 @@ bool CompactRun::Begin(const BoardState& board) {
 }
 
 void CompactRun::Step() {
-    StepLiveWords(live_.words.data(), next_.words.data(), rule_);
+    step_(live_.words.data(), next_.words.data());
     AgesKernels()[kernel_].byPlanes[planes_ - 1].step(bits_, live_.words.data(), changed_.words.data(),
                                                       next_.words.data(), above_.words.data(), tail_);
 }

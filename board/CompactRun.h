@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BitStep.h"
 #include "BoardState.h"
 #include "LifeRule.h"
 #include "LiveCells.h"
@@ -49,7 +50,7 @@ private:
 
     bool active_ = false;
     size_t kernel_ = 0;
-    LifeRule rule_{};
+    LiveWordsStep step_{ConwayRule};
     int tail_ = 0, alive_ = 1, planes_ = 1;
     // Bit k of the tail less each dead cell's value (0 for a live cell), in
     // planes_ planes; the cells above alive keep their grid value and hold

@@ -187,7 +187,7 @@ __attribute__((target("arch=x86-64-v4"))) void WriteNext(int32_t* next, const ui
 void StepBitsAvx512(BoardState& board) {
     alignas(64) uint64_t live[LiveCells::Words], above[LiveCells::Words], born[LiveCells::Words];
     ReadBits(board.CurrentGrid[0].data(), board.AliveValue(), live, above);
-    StepLiveWords(live, born, board.Rule);
+    LiveWordsStep{board.Rule}(live, born);
     WriteNext(board.NextGrid[0].data(), live, above, born, board.TailLength);
 }
 #endif

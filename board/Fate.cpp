@@ -15,10 +15,9 @@ constexpr size_t MostCheckpoints = 1024;
 FateSearch::FateSearch(const BoardState& board) : counter_(board.IterationCount), line_(board) {
     tortoise_ = line_.Second();
     Remember(1, tortoise_);
-    hare_ = Next(tortoise_);
+    hare_.Reset(tortoise_);
+    hare_.Advance(line_);
 }
-
-LiveCells FateSearch::Next(const LiveCells& cells) const { return line_.Next(cells); }
 
 void FateSearch::Remember(int64_t index, const LiveCells& cells) {
     if (index % spacing_ != 1 % spacing_) return;
@@ -50,19 +49,19 @@ bool FateSearch::Advance(int64_t generations) {
 
 bool FateSearch::StepBrent(int64_t& budget) {
     int64_t length = hareIndex_ - tortoiseIndex_;
-    while (!(tortoise_ == hare_)) {
+    while (!(tortoise_ == hare_.Cells())) {
         if (budget <= 0) return false;
         if (power_ == length) {
-            tortoise_ = hare_;
+            tortoise_ = hare_.Cells();
             tortoiseIndex_ = hareIndex_;
             power_ *= 2;
             length = 0;
         }
-        hare_ = Next(hare_);
+        hare_.Advance(line_);
         ++hareIndex_;
         ++length;
         --budget;
-        Remember(hareIndex_, hare_);
+        Remember(hareIndex_, hare_.Cells());
     }
     period_ = length;
     phase_ = Phase::Start;
@@ -86,7 +85,8 @@ bool FateSearch::StepBrent(int64_t& budget) {
 }
 
 void FateSearch::BeginFrom(int64_t checkpoint) {
-    lead_ = trail_ = checkpoints_[checkpoint].cells;
+    lead_.Reset(checkpoints_[checkpoint].cells);
+    trail_.Reset(checkpoints_[checkpoint].cells);
     leadIndex_ = checkpoints_[checkpoint].index;
     ahead_ = 0;
 }
@@ -95,11 +95,11 @@ bool FateSearch::StepStart(int64_t& budget) {
     for (;;) {
         for (; ahead_ < period_; ++ahead_, --budget) {
             if (budget <= 0) return false;
-            trail_ = Next(trail_);
+            trail_.Advance(line_);
         }
         if (!probing_) break;
         // Once a generation equals the one a period later, every later one does.
-        (lead_ == trail_ ? hi_ : lo_) = mid_;
+        (lead_.Cells() == trail_.Cells() ? hi_ : lo_) = mid_;
         if (hi_ - lo_ > 1) {
             mid_ = (lo_ + hi_) / 2;
             BeginFrom(mid_);
@@ -108,10 +108,10 @@ bool FateSearch::StepStart(int64_t& budget) {
             BeginFrom(std::max<int64_t>(lo_, 0));
         }
     }
-    while (!(lead_ == trail_)) {
+    while (!(lead_.Cells() == trail_.Cells())) {
         if (budget <= 0) return false;
-        lead_ = Next(lead_);
-        trail_ = Next(trail_);
+        lead_.Advance(line_);
+        trail_.Advance(line_);
         ++leadIndex_;
         budget -= 2;
     }
@@ -123,11 +123,12 @@ bool FateSearch::StepStart(int64_t& budget) {
 // board itself is in it too when the cycle's last generation equals it.
 void FateSearch::Finish() {
     int64_t start = leadIndex_;
-    LiveCells settled = lead_;
+    LiveCells settled = lead_.Cells();
     if (start == 1) {
-        LiveCells last = checkpoints_.front().cells;
-        for (int64_t i = 1; i < period_; ++i) last = Next(last);
-        if (last == line_.First()) {
+        LiveWalk last;
+        last.Reset(checkpoints_.front().cells);
+        for (int64_t i = 1; i < period_; ++i) last.Advance(line_);
+        if (last.Cells() == line_.First()) {
             start = 0;
             settled = line_.First();
         }

@@ -57,7 +57,6 @@ private:
         LiveCells cells;
     };
 
-    LiveCells Next(const LiveCells& cells) const;
     void Remember(int64_t index, const LiveCells& cells);
     bool StepBrent(int64_t& budget);
     bool StepStart(int64_t& budget);
@@ -70,7 +69,8 @@ private:
     enum class Phase { Period, Start } phase_ = Phase::Period;
     // Brent's cycle finding over generations 1, 2, …: the tortoise waits at
     // generation tortoiseIndex_, the hare runs up to power_ generations past it.
-    LiveCells tortoise_, hare_;
+    LiveCells tortoise_;
+    LiveWalk hare_;
     int64_t tortoiseIndex_ = 1, hareIndex_ = 2, power_ = 1, period_ = 0;
     // Copies of generations spaced spacing_ apart, thinned as they grow, from
     // which the start of the cycle is found without running from the board.
@@ -79,7 +79,7 @@ private:
     // The start search: generation leadIndex_ and the one period_ after it
     // walk forward together until they agree, from a checkpoint found by
     // halving [lo_, hi_] when probing_.
-    LiveCells lead_, trail_;
+    LiveWalk lead_, trail_;
     int64_t leadIndex_ = 0, ahead_ = 0;
     bool probing_ = false;
     int64_t lo_ = 0, hi_ = 0, mid_ = 0;

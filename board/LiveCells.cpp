@@ -38,7 +38,7 @@ uint64_t LiveCells::Hash() const {
 
 LiveCells NextLiveCells(const LiveCells& cells, const LifeRule& rule) {
     LiveCells next{LiveCells::Unset{}};
-    StepLiveWords(cells.words.data(), next.words.data(), rule);
+    LiveWordsStep{rule}(cells.words.data(), next.words.data());
     return next;
 }
 

@@ -32,7 +32,7 @@ LiveCells operator~(LiveCells a) {
 
 }  // namespace
 
-LiveLine::LiveLine(const BoardState& board) : rule_(board.Rule) {
+LiveLine::LiveLine(const BoardState& board) : rule_(board.Rule), step_(board.Rule) {
     const int32_t alive = board.AliveValue();
     first_ = LiveCells::FromGrid(board.CurrentGrid, alive);
     const LiveCells above = Where(board.CurrentGrid, [&](int32_t v) { return v > alive; });
@@ -48,10 +48,15 @@ LiveLine::LiveLine(const BoardState& board) : rule_(board.Rule) {
 }
 
 LiveCells LiveLine::Next(const LiveCells& cells) const {
-    LiveCells next = NextLiveCells(cells, rule_);
+    LiveCells next{LiveCells::Unset{}};
+    Step(cells, next);
+    return next;
+}
+
+void LiveLine::Step(const LiveCells& cells, LiveCells& next) const {
+    step_(cells.words.data(), next.words.data());
     if (anyBlocked_)
         for (int i = 0; i < LiveCells::Words; ++i) next.words[i] &= ~blocked_.words[i];
-    return next;
 }
 
 }  // namespace life

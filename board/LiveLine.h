@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+
+#include "BitStep.h"
 #include "BoardState.h"
 #include "LiveCells.h"
 
@@ -21,13 +24,35 @@ public:
     const LiveCells& Second() const { return second_; }  // generation 1
     // The generation after `cells`, which must be generation 1 or later.
     LiveCells Next(const LiveCells& cells) const;
+    // The same into `next`, which may not be `cells`: no copy.
+    void Step(const LiveCells& cells, LiveCells& next) const;
     const LifeRule& Rule() const { return rule_; }
 
 private:
     LifeRule rule_;
+    LiveWordsStep step_;
     LiveCells first_, second_;
     LiveCells blocked_;  // cells above the alive value from generation 1 on
     bool anyBlocked_ = false;
+};
+
+// Live cells walking along a line between two buffers, so that a generation
+// costs no copy of them.
+class LiveWalk {
+public:
+    void Reset(const LiveCells& cells) {
+        buffers_[0] = cells;
+        at_ = 0;
+    }
+    const LiveCells& Cells() const { return buffers_[at_]; }
+    void Advance(const LiveLine& line) {
+        line.Step(buffers_[at_], buffers_[at_ ^ 1]);
+        at_ ^= 1;
+    }
+
+private:
+    std::array<LiveCells, 2> buffers_;
+    int at_ = 0;
 };
 
 }  // namespace life

@@ -48,14 +48,16 @@ print("  a run's generations between frames, in a compact run: " +
       f" ({iteration['Compute/random_T50/fast'] / iteration[runs[0]]:.1f}x the step on the grids); the grids written"
       f" back and a run begun again {iteration['Compute/random_T50/compact_run_settle_and_begin']:.2f}")
 old = iteration["LiveCells/random/main_per_cell"]
-print(f"  live cells alone, random board: main's per-cell step {old:.2f}, NextLiveCells "
-      f"{iteration['LiveCells/random/NextLiveCells']:.3f} ({old / iteration['LiveCells/random/NextLiveCells']:.0f}x)")
+line = iteration["LiveCells/random/LiveWordsStep"]
+print(f"  live cells alone, random board: main's per-cell step {old:.2f}, a line of generations (LiveWordsStep) "
+      f"{line:.3f} ({old / line:.0f}x), NextLiveCells with its copy {iteration['LiveCells/random/NextLiveCells']:.3f}")
 print("  each build of the bit-sliced step: " +
       ", ".join(f"{k.removeprefix('LiveCells/random/kernel_')} {iteration[k]:.3f}"
                 for k in sorted(iteration) if k.startswith("LiveCells/random/kernel_")))
 
 print()
-print("Every preset and 20 random rules, a random board at T = 50 after 200 generations under the rule;")
+print("Every preset and 20 random rules, a random board at T = 50 after 200 generations under the rule")
+print("(live cells alone as a line of generations steps them);")
 print("medians of the single iterations in microseconds, and each against Life in the same run")
 print(f"  {'rule':28} {'with tails':>10} {'/ Life':>7} {'compact run':>12} {'/ Life':>7} {'live cells':>11} {'/ Life':>7}")
 rules = [k.split("/")[1] for k in iteration if k.startswith("Rule/") and k.endswith("/with_tails")]

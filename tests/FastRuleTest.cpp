@@ -125,7 +125,7 @@ std::string RuleName(const LifeRule& rule) {
         if (k == kernels.size())
             next = NextLiveCells(cells, board.Rule);
         else
-            kernels[k].step(cells.words.data(), next.words.data(), board.Rule);
+            kernels[k].prepare(board.Rule)(cells.words.data(), next.words.data());
         if (next == expected) continue;
         for (int x = 0; x < GridSize; ++x)
             for (int y = 0; y < GridSize; ++y)
@@ -329,19 +329,19 @@ TEST_P(EveryRule, LiveCellsMatchTheReference) {
 // The step has a version for each shape of a rule: the first rule of each,
 // counting through every rule there is.
 TEST(LiveCellsEveryShape, MatchTheReference) {
-    std::vector<bool> seen(LiveWordsShapes);
+    std::vector<bool> seen(LiveWordsStep::Shapes);
     unsigned found = 0;
-    for (uint32_t counts = 0; counts < (1u << 18) && found < LiveWordsShapes; ++counts) {
+    for (uint32_t counts = 0; counts < (1u << 18) && found < LiveWordsStep::Shapes; ++counts) {
         const LifeRule rule{uint16_t(counts & RuleCountsMask), uint16_t(counts >> 9)};
-        const unsigned shape = LiveWordsShape(rule);
-        ASSERT_LT(shape, LiveWordsShapes);
+        const unsigned shape = LiveWordsStep::PolynomialOf(rule).shape;
+        ASSERT_LT(shape, LiveWordsStep::Shapes);
         if (seen[shape]) continue;
         seen[shape] = true;
         ++found;
         ValueSource values(counts);
         ASSERT_TRUE(LiveCellsFollow(rule, 0, values)) << "shape " << shape;
     }
-    EXPECT_EQ(found, LiveWordsShapes);
+    EXPECT_EQ(found, LiveWordsStep::Shapes);
 }
 
 // A soup and a board of every kind of value, the latter after the two
