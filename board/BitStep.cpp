@@ -137,7 +137,7 @@ template <int L>
         return __builtin_shuffle(now, later, Index{2, 3, 4, 5, 6, 7, 8, 9});
 }
 
-template <int L, unsigned shape>
+template <int L, unsigned shape, int vectorsAnIteration>
 [[gnu::always_inline]] inline void Step(const uint64_t* __restrict words, uint64_t* __restrict next,
                                         const Polynomial& polynomial) {
     using V = Vector<L>;
@@ -186,19 +186,19 @@ template <int L, unsigned shape>
         m1 = later.m1;
         later = ahead;
     };
-    // Two vectors an iteration: the compiler then gives the staggered values
-    // new registers where it moved them from one to the next. The last two
-    // vectors' sums ahead wrap round to the first two: kept out of the loop,
-    // they cost it no test of the index.
+    // With two vectors an iteration, the compiler gives the staggered values
+    // fresh registers where it moved them between registers: 0.93–0.98× as
+    // long with AVX2, but 1.2× with SSE2, whose registers are too few. The
+    // last two vectors' sums ahead wrap round to the first two: kept out of
+    // the loop, they cost it no test of the index.
+    static_assert(vectorsAnIteration == 1 || vectorsAnIteration == 2);
     int i = 0;
-    for (; i + L < Words - 2 * L; i += 2 * L) {
-        step(i, sumsAt(i + 2 * L));
-        step(i + L, sumsAt(i + 3 * L));
-    }
-    if (i < Words - 2 * L) {
-        step(i, sumsAt(i + 2 * L));
-        i += L;
-    }
+    if constexpr (vectorsAnIteration == 2)
+        for (; i + L < Words - 2 * L; i += 2 * L) {
+            step(i, sumsAt(i + 2 * L));
+            step(i + L, sumsAt(i + 3 * L));
+        }
+    for (; i < Words - 2 * L; i += L) step(i, sumsAt(i + 2 * L));
     step(i, first);
     step(i + L, second);
 }
@@ -209,29 +209,29 @@ template <int L, unsigned shape>
 // arrangement is tested where AVX-512 is missing.
 template <int vectorWords>
 struct Portable {
-    static constexpr int L = vectorWords;
+    static constexpr int L = vectorWords, VectorsAnIteration = 1;
     template <unsigned shape>
     static void Step(const uint64_t* words, uint64_t* next, const Polynomial& polynomial) {
-        life::Step<L, shape>(words, next, polynomial);
+        life::Step<L, shape, VectorsAnIteration>(words, next, polynomial);
     }
 };
 
 #if defined(__x86_64__)
 struct Avx512 {
-    static constexpr int L = 8;
+    static constexpr int L = 8, VectorsAnIteration = 1;  // not measured on AVX-512
     template <unsigned shape>
     __attribute__((target("arch=x86-64-v4"))) static void Step(const uint64_t* words, uint64_t* next,
                                                                const Polynomial& polynomial) {
-        life::Step<L, shape>(words, next, polynomial);
+        life::Step<L, shape, VectorsAnIteration>(words, next, polynomial);
     }
 };
 
 struct Avx2 {
-    static constexpr int L = 4;
+    static constexpr int L = 4, VectorsAnIteration = 2;
     template <unsigned shape>
     __attribute__((target("avx2"))) static void Step(const uint64_t* words, uint64_t* next,
                                                      const Polynomial& polynomial) {
-        life::Step<L, shape>(words, next, polynomial);
+        life::Step<L, shape, VectorsAnIteration>(words, next, polynomial);
     }
 };
 #endif
