@@ -32,12 +32,13 @@ LiveCells operator~(LiveCells a) {
 
 }  // namespace
 
-LiveLine::LiveLine(const BoardState& board) : rule_(board.Rule), step_(board.Rule) {
+LiveLine::LiveLine(const BoardState& board) : step_(board.Rule) {
     const int32_t alive = board.AliveValue();
     first_ = LiveCells::FromGrid(board.CurrentGrid, alive);
     const LiveCells above = Where(board.CurrentGrid, [&](int32_t v) { return v > alive; });
     const LiveCells below = ~(first_ | above);
-    const LiveCells ruled = NextLiveCells(first_, rule_);
+    LiveCells ruled{LiveCells::Unset{}};
+    step_(first_.words.data(), ruled.words.data());
     const LiveCells countsToAlive = Where(board.NextGrid, [&](int32_t v) { return v == alive + 1; });
     const LiveCells keepsAlive = Where(board.NextGrid, [&](int32_t v) { return v == alive; });
     const LiveCells countsAbove = Where(board.NextGrid, [&](int32_t v) { return v > alive + 1; });

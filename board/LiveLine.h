@@ -26,10 +26,8 @@ public:
     LiveCells Next(const LiveCells& cells) const;
     // The same into `next`, which may not be `cells`: no copy.
     void Step(const LiveCells& cells, LiveCells& next) const;
-    const LifeRule& Rule() const { return rule_; }
 
 private:
-    LifeRule rule_;
     LiveWordsStep step_;
     LiveCells first_, second_;
     LiveCells blocked_;  // cells above the alive value from generation 1 on
