@@ -386,6 +386,33 @@ TEST(History, BackReachesTheLast100000GenerationsOfALongRun) {
     EXPECT_TRUE(SameState(board, last));
 }
 
+// count offsets in [0, far) drawn from seed: generations a test goes to.
+std::vector<int64_t> RandomOffsets(uint64_t seed, int count, int64_t far) {
+    std::mt19937_64 random(seed);
+    std::vector<int64_t> offsets;
+    for (int i = 0; i < count; ++i) offsets.push_back(static_cast<int64_t>(random() % far));
+    return offsets;
+}
+
+bool Holds(const std::vector<int64_t>& offsets, int64_t offset) {
+    return std::find(offsets.begin(), offsets.end(), offset) != offsets.end();
+}
+
+// s stepped far generations on the grids, keeping the boards at the offsets
+// keep asks for.
+template <class Keep>
+std::map<int64_t, BoardState> SteppedKeeping(BoardState s, int64_t far, Keep keep) {
+    std::map<int64_t, BoardState> stepped;
+    for (int64_t offset = 0;; ++offset) {
+        if (keep(offset)) stepped[offset] = s;
+        if (offset == far) break;
+        ComputeNextGeneration(s);
+        CommitNext(s);
+        ++s.IterationCount;
+    }
+    return stepped;
+}
+
 // A leap far along the line through its cycle: every generation after it is
 // the one stepping gives, whether reached by Back, by going to it, by a run
 // that goes on, or after a change made there; it is one undo step.
@@ -420,20 +447,10 @@ TEST(History, ALeapThroughTheCycleIsSteppedExactly) {
     EXPECT_EQ(board.IterationCount, 1000 + Far);
 
     // Stepped all the way, keeping the generations the checks below visit.
-    std::mt19937_64 random(3);
-    std::vector<int64_t> visits;
-    for (int i = 0; i < 30; ++i) visits.push_back(static_cast<int64_t>(random() % Far));
-    std::map<int64_t, BoardState> stepped;
-    BoardState s = start;
-    for (int64_t offset = 0;; ++offset) {
-        if (offset > Far - 300 || offset == Far - Far % History::KeyframeInterval ||
-            std::find(visits.begin(), visits.end(), offset) != visits.end())
-            stepped[offset] = s;
-        if (offset == Far) break;
-        ComputeNextGeneration(s);
-        CommitNext(s);
-        ++s.IterationCount;
-    }
+    const std::vector<int64_t> visits = RandomOffsets(3, 30, Far);
+    const std::map<int64_t, BoardState> stepped = SteppedKeeping(start, Far, [&](int64_t offset) {
+        return offset > Far - 300 || offset == Far - Far % History::KeyframeInterval || Holds(visits, offset);
+    });
     // The memory of the generations after a change is the history's own.
     const auto expected = [&](int64_t offset) {
         BoardState e = stepped.at(offset);
@@ -508,18 +525,9 @@ TEST(History, ALeapWithoutACycleIsSteppedExactly) {
     BoardState board = start;
     history.RecordLeap(board, Far);
 
-    std::mt19937_64 random(4);
-    std::vector<int64_t> visits;
-    for (int i = 0; i < 20; ++i) visits.push_back(static_cast<int64_t>(random() % Far));
-    std::map<int64_t, BoardState> stepped;
-    BoardState s = start;
-    for (int64_t offset = 0;; ++offset) {
-        if (offset > Far - 200 || std::find(visits.begin(), visits.end(), offset) != visits.end()) stepped[offset] = s;
-        if (offset == Far) break;
-        ComputeNextGeneration(s);
-        CommitNext(s);
-        ++s.IterationCount;
-    }
+    const std::vector<int64_t> visits = RandomOffsets(4, 20, Far);
+    const std::map<int64_t, BoardState> stepped =
+        SteppedKeeping(start, Far, [&](int64_t offset) { return offset > Far - 200 || Holds(visits, offset); });
     EXPECT_TRUE(SameState(board, stepped.at(Far)));
     for (int64_t offset = Far - 1; offset > Far - 200; --offset) {
         ASSERT_TRUE(history.Back(board));
@@ -548,18 +556,12 @@ TEST(History, ALeapWithoutACyclePastTheBudgetEndsWhereSteppingEnds) {
     EXPECT_LE(history.Bytes(), Budget);
     EXPECT_LT(history.GenerationsBehind(), Far);
 
-    std::vector<BoardState> last;
-    BoardState s = start;
-    for (int64_t g = 1; g <= Far; ++g) {
-        ComputeNextGeneration(s);
-        CommitNext(s);
-        ++s.IterationCount;
-        if (g > Far - 100) last.push_back(s);
-    }
-    EXPECT_TRUE(SameState(board, last.back()));
+    const std::map<int64_t, BoardState> stepped =
+        SteppedKeeping(start, Far, [](int64_t offset) { return offset > Far - 100; });
+    EXPECT_TRUE(SameState(board, stepped.at(Far)));
     for (int back = 2; back <= 100; ++back) {
         ASSERT_TRUE(history.Back(board));
-        ASSERT_TRUE(SameState(board, last[last.size() - back])) << back - 1 << " back";
+        ASSERT_TRUE(SameState(board, stepped.at(Far + 1 - back))) << back - 1 << " back";
     }
 }
 
